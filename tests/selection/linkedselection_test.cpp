@@ -1,0 +1,225 @@
+#include "faketoolkit.h"
+#include "linkedselection.h"
+#include "routetable.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The program right after start-up: the selection loaded, the log empty.
+struct Program
+{
+    FakeToolkit toolkit;
+    LinkedSelection selection{toolkit};
+
+    Program()
+    {
+        toolkit.connect(selection);
+        selection.Form_Load();
+        toolkit.clearLog();
+    }
+
+    void choose(bool fromRoads, RowIndex row)
+    {
+        if (fromRoads)
+            toolkit.clickRoad(row);
+        else
+            toolkit.clickSection(row);
+    }
+};
+
+std::string header(RowIndex row)
+{
+    return "Магистрала " + std::string(routeAt(row).roadNumber) + " преминава през:\r\n";
+}
+
+std::string description(RowIndex row)
+{
+    return header(row) + std::string(routeAt(row).fullRoute);
+}
+
+RowIndex rowInSectionSlot(int slot)
+{
+    for (RowIndex row = 0; row < routeCount; ++row)
+        if (routeAt(row).sectionSlot == slot)
+            return row;
+    return noRow;
+}
+
+// After a choice of a row from either group: that row selected and bold in
+// both groups, every other button normal, both indices on it, and the box
+// holding its header and full route with nothing after it.
+void expectChosen(const Program &program, RowIndex row)
+{
+    const FakeToolkit &toolkit = program.toolkit;
+    for (const FakeToolkit::Group *group : {&toolkit.roads(), &toolkit.sections()}) {
+        EXPECT_EQ(group->selected, row);
+        for (RowIndex other = 0; other < routeCount; ++other)
+            EXPECT_EQ(group->bold[other], other == row) << "button " << other;
+    }
+    EXPECT_EQ(program.selection.lastRoadIndex(), row);
+    EXPECT_EQ(program.selection.lastSectionIndex(), row);
+    EXPECT_EQ(toolkit.text(), description(row));
+}
+
+} // namespace
+
+TEST(LinkedSelection, StartsWithNothingChosen)
+{
+    Program program;
+    EXPECT_EQ(program.selection.lastRoadIndex(), noRow);
+    EXPECT_EQ(program.selection.lastSectionIndex(), noRow);
+    EXPECT_EQ(program.toolkit.roads().boldCount(), 0);
+    EXPECT_EQ(program.toolkit.sections().boldCount(), 0);
+    EXPECT_EQ(program.toolkit.text(), FakeToolkit::initialText);
+}
+
+TEST(LinkedSelection, EveryRowChosenFromEitherGroupMarksBothGroups)
+{
+    for (bool fromRoads : {true, false}) {
+        for (RowIndex row = 0; row < routeCount; ++row) {
+            SCOPED_TRACE(std::string(fromRoads ? "road" : "section") + " button "
+                         + std::to_string(row));
+            Program program;
+            program.choose(fromRoads, row);
+            expectChosen(program, row);
+        }
+    }
+}
+
+TEST(LinkedSelection, RoadChoiceRunsTheSectionProcedureNestedAndWritesTheBoxTwice)
+{
+    Program program;
+    program.toolkit.clickSection(5);
+    program.toolkit.clearLog();
+
+    program.toolkit.clickRoad(3);
+
+    const std::string head = header(3);
+    const std::string full = description(3);
+    const std::vector<std::string> expected{
+        "enter Option1_Click(3)",
+        "road 5 normal",
+        "road 3 bold",
+        "select section 3",
+        "enter Option2_Click(3)",
+        "section 5 normal",
+        "section 3 bold",
+        "select road 3",
+        "road 3 caption",
+        "write text: " + head,
+        "read text",
+        "route 3",
+        "write text: " + full,
+        "leave Option2_Click(3)",
+        "road 3 caption",
+        "write text: " + head,
+        "read text",
+        "route 3",
+        "write text: " + full,
+        "leave Option1_Click(3)",
+    };
+    EXPECT_EQ(program.toolkit.log(), expected);
+    expectChosen(program, 3);
+}
+
+TEST(LinkedSelection, SectionChoiceRunsTheRoadProcedureNested)
+{
+    Program program;
+    program.toolkit.clickSection(2);
+
+    const std::vector<std::string> &log = program.toolkit.log();
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[0], "enter Option2_Click(2)");
+    EXPECT_EQ(log[1], "section 2 bold");
+    EXPECT_EQ(log[2], "select road 2");
+    EXPECT_EQ(log[3], "enter Option1_Click(2)");
+    EXPECT_EQ(log[4], "road 2 bold");
+    EXPECT_EQ(log.back(), "leave Option2_Click(2)");
+}
+
+TEST(LinkedSelection, FirstChoiceChangesNoOtherWeight)
+{
+    Program program;
+    program.toolkit.clickRoad(4);
+    for (const std::string &line : program.toolkit.log())
+        EXPECT_EQ(line.find("normal"), std::string::npos) << line;
+}
+
+TEST(LinkedSelection, TopSectionButtonIsRowFiveAndNamesE83)
+{
+    const RowIndex top = rowInSectionSlot(1);
+    ASSERT_EQ(top, 5);
+    EXPECT_EQ(routeAt(top).section, "Бяла-Плевен-Ябланица-Ботевград-София");
+    EXPECT_EQ(routeAt(top).roadSlot, 6);
+
+    Program program;
+    program.toolkit.clickSection(top);
+    expectChosen(program, 5);
+    EXPECT_EQ(program.toolkit.text(),
+              "Магистрала E83 преминава през:\r\nБяла - Плевен - Ябланица - Ботевград - София");
+}
+
+TEST(LinkedSelection, ReportedReselectionChangesNothingVisible)
+{
+    Program program;
+    program.toolkit.clickRoad(2);
+    program.toolkit.clearLog();
+
+    program.toolkit.clickRoad(2); // a toolkit that reports nothing calls nothing
+    EXPECT_TRUE(program.toolkit.log().empty());
+
+    program.toolkit.reportsReselection = true;
+    for (bool fromRoads : {true, false}) {
+        program.toolkit.clearLog();
+        program.choose(fromRoads, 2);
+        expectChosen(program, 2);
+        const std::string own = fromRoads ? "road" : "section";
+        const std::vector<std::string> &log = program.toolkit.log();
+        ASSERT_GE(log.size(), 3u);
+        EXPECT_EQ(log[1], own + " 2 normal");
+        EXPECT_EQ(log[2], own + " 2 bold");
+    }
+}
+
+TEST(LinkedSelection, NewChoiceReplacesTheText)
+{
+    Program program;
+    program.toolkit.clickRoad(0);
+    program.toolkit.clickSection(8);
+    expectChosen(program, 8);
+    EXPECT_EQ(program.toolkit.text(),
+              "Магистрала E871 преминава през:\r\nСофия - Кюстендил - Куманово");
+}
+
+TEST(LinkedSelection, FormLoadForgetsTheBoldButtons)
+{
+    Program program;
+    program.toolkit.clickRoad(6);
+    program.selection.Form_Load();
+    EXPECT_EQ(program.selection.lastRoadIndex(), noRow);
+    EXPECT_EQ(program.selection.lastSectionIndex(), noRow);
+}
+
+TEST(LinkedSelection, LongRandomSequenceKeepsOneBoldButtonPerGroup)
+{
+    Program program;
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> row(0, routeCount - 1);
+    std::bernoulli_distribution fromRoads(0.5);
+    std::bernoulli_distribution reportsReselection(0.1);
+    for (int step = 0; step < 3000; ++step) {
+        program.toolkit.reportsReselection = reportsReselection(random);
+        const auto chosen = static_cast<RowIndex>(row(random));
+        program.choose(fromRoads(random), chosen);
+        ASSERT_EQ(program.toolkit.roads().boldCount(), 1) << "step " << step;
+        ASSERT_EQ(program.toolkit.sections().boldCount(), 1) << "step " << step;
+        ASSERT_EQ(program.toolkit.roads().selected, chosen);
+        ASSERT_EQ(program.toolkit.sections().selected, chosen);
+        ASSERT_EQ(program.toolkit.text(), description(chosen)) << "step " << step;
+    }
+}
