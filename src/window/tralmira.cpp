@@ -1,0 +1,224 @@
+#include "tralmira.h"
+
+#include "descriptionbox.h"
+#include "windowdesign.h"
+
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+void paintBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(widget->backgroundRole(), colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRadioButton *at(const Tralmira::ButtonGroup &group, RowIndex row)
+{
+    return group.at(static_cast<std::size_t>(row));
+}
+
+} // namespace
+
+Tralmira::Tralmira(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("Tralmira"));
+    setWindowTitle(WindowDesign::windowTitle());
+    setWindowIcon(QIcon(QStringLiteral(":/tralmira.png")));
+    setFont(WindowDesign::font());
+    paintBackground(this, WindowDesign::windowColour);
+    setFixedSize(WindowDesign::toPixels(WindowDesign::clientArea).size());
+
+    createControls();
+    setTabOrder();
+    Text1->setFocus();
+
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    screen()->availableGeometry()));
+}
+
+void Tralmira::Form_Load()
+{
+    linkedSelection.Form_Load();
+}
+
+// Every control gets its own copy of the window's font, so that making one
+// button bold changes that button alone.
+void Tralmira::createControls()
+{
+    using namespace WindowDesign;
+
+    Label1 = new QLabel(labelCaption(), this);
+    Label1->setObjectName(QStringLiteral("Label1(0)"));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setFont(font());
+    Label1->setGeometry(toPixels(WindowDesign::Label1));
+    paintBackground(Label1, labelColour);
+
+    Frame1 = createFrame(roadFrameCaption(), roadFrameColour);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(toPixels(WindowDesign::Frame1));
+
+    Frame2 = createFrame(sectionFrameCaption(), sectionFrameColour);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(toPixels(WindowDesign::Frame2));
+
+    for (RowIndex row = 0; row < routeCount; ++row) {
+        const Route &route = routeAt(row);
+        const auto index = static_cast<std::size_t>(row);
+
+        QRadioButton *road = createButton(Frame1, fromUtf8(route.roadNumber), roadButtonColour);
+        road->setObjectName(QStringLiteral("Option1(%1)").arg(row));
+        road->setGeometry(toPixels(atSlot(WindowDesign::Option1, route.roadSlot)));
+        connect(road, &QRadioButton::toggled, this, [this, row](bool selected) {
+            if (selected)
+                linkedSelection.Option1_Click(row);
+        });
+        Option1[index] = road;
+
+        QRadioButton *section = createButton(Frame2, fromUtf8(route.section), sectionButtonColour);
+        section->setObjectName(QStringLiteral("Option2(%1)").arg(row));
+        section->setGeometry(toPixels(atSlot(WindowDesign::Option2, route.sectionSlot)));
+        connect(section, &QRadioButton::toggled, this, [this, row](bool selected) {
+            if (selected)
+                linkedSelection.Option2_Click(row);
+        });
+        Option2[index] = section;
+
+        List1.append(fromUtf8(route.fullRoute));
+    }
+
+    Text1 = new DescriptionBox(this);
+    Text1->setObjectName(QStringLiteral("Text1(0)"));
+    Text1->setFont(font());
+    Text1->setGeometry(toPixels(WindowDesign::Text1));
+    Text1->setExactText(taskStatement());
+}
+
+QGroupBox *Tralmira::createFrame(const QString &caption, const QColor &colour)
+{
+    auto *frame = new QGroupBox(caption, this);
+    frame->setFont(WindowDesign::font());
+    paintBackground(frame, colour);
+    return frame;
+}
+
+QRadioButton *Tralmira::createButton(QGroupBox *frame, const QString &caption,
+                                     const QColor &colour)
+{
+    auto *button = new QRadioButton(caption, frame);
+    button->setFont(WindowDesign::font());
+    paintBackground(button, colour);
+    return button;
+}
+
+void Tralmira::setTabOrder()
+{
+    QWidget *previous = Text1;
+    for (const WindowDesign::FocusStop &stop : WindowDesign::focusOrder) {
+        const ButtonGroup &group = stop.group == WindowDesign::Group::Roads ? Option1 : Option2;
+        QWidget *next = at(group, stop.row);
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+// Tab moves between three stops: the description box and the two groups. A
+// group is entered at its selected button, or, before any choice, at its first
+// button in the focus order; the arrow keys move inside it. Qt alone would
+// enter at the button that last had the focus, or visit every button.
+bool Tralmira::focusNextPrevChild(bool next)
+{
+    const std::array<QWidget *, 3> stops{Text1, groupFocusStop(Option1), groupFocusStop(Option2)};
+    QWidget *focused = focusWidget();
+    int current = -1;
+    if (focused == Text1)
+        current = 0;
+    else if (std::ranges::find(Option1, focused) != Option1.end())
+        current = 1;
+    else if (std::ranges::find(Option2, focused) != Option2.end())
+        current = 2;
+
+    const int count = static_cast<int>(stops.size());
+    const int target = current < 0 ? (next ? 0 : count - 1)
+                                    : (current + (next ? 1 : count - 1)) % count;
+    stops[static_cast<std::size_t>(target)]->setFocus(next ? Qt::TabFocusReason
+                                                           : Qt::BacktabFocusReason);
+    return true;
+}
+
+QWidget *Tralmira::groupFocusStop(const ButtonGroup &group) const
+{
+    for (QRadioButton *button : group)
+        if (button->isChecked())
+            return button;
+    const WindowDesign::Group which =
+        &group == &Option1 ? WindowDesign::Group::Roads : WindowDesign::Group::Sections;
+    for (const WindowDesign::FocusStop &stop : WindowDesign::focusOrder)
+        if (stop.group == which)
+            return at(group, stop.row);
+    return group.front();
+}
+
+std::string Tralmira::roadCaption(RowIndex row) const
+{
+    return at(Option1, row)->text().toStdString();
+}
+
+void Tralmira::setRoadBold(RowIndex row, bool bold)
+{
+    QFont font = at(Option1, row)->font();
+    font.setBold(bold);
+    at(Option1, row)->setFont(font);
+}
+
+void Tralmira::setSectionBold(RowIndex row, bool bold)
+{
+    QFont font = at(Option2, row)->font();
+    font.setBold(bold);
+    at(Option2, row)->setFont(font);
+}
+
+// A radio button reports its selection through toggled() before setChecked()
+// returns, and only when it was not selected: the click procedure of its
+// group has run by the time these return.
+void Tralmira::selectRoad(RowIndex row)
+{
+    at(Option1, row)->setChecked(true);
+}
+
+void Tralmira::selectSection(RowIndex row)
+{
+    at(Option2, row)->setChecked(true);
+}
+
+std::string Tralmira::descriptionText() const
+{
+    return Text1->exactText().toStdString();
+}
+
+void Tralmira::setDescriptionText(const std::string &text)
+{
+    Text1->setExactText(QString::fromStdString(text));
+}
+
+std::string Tralmira::fullRoute(RowIndex row) const
+{
+    return List1.at(row).toStdString();
+}

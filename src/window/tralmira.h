@@ -1,0 +1,68 @@
+#pragma once
+
+#include "linkedselection.h"
+#include "routetable.h"
+#include "selectiontoolkit.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+
+class DescriptionBox;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+
+// The main window: the title label, the road-number group, the section group
+// and the description box, built from the fixed design. It gives the linked
+// selection the controls it reads and writes.
+class Tralmira : public QWidget, private SelectionToolkit
+{
+    Q_OBJECT
+
+public:
+    using ButtonGroup = std::array<QRadioButton *, routeCount>;
+
+    explicit Tralmira(QWidget *parent = nullptr);
+
+    // Called once the window is built, before it is shown.
+    void Form_Load();
+
+    QLabel *titleLabel() const { return Label1; }
+    QGroupBox *roadFrame() const { return Frame1; }
+    QGroupBox *sectionFrame() const { return Frame2; }
+    const ButtonGroup &roadButtons() const { return Option1; }
+    const ButtonGroup &sectionButtons() const { return Option2; }
+    DescriptionBox *descriptionBox() const { return Text1; }
+    const QStringList &fullRoutes() const { return List1; }
+    const LinkedSelection &selection() const { return linkedSelection; }
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    std::string roadCaption(RowIndex row) const override;
+    void setRoadBold(RowIndex row, bool bold) override;
+    void setSectionBold(RowIndex row, bool bold) override;
+    void selectRoad(RowIndex row) override;
+    void selectSection(RowIndex row) override;
+    std::string descriptionText() const override;
+    void setDescriptionText(const std::string &text) override;
+    std::string fullRoute(RowIndex row) const override;
+
+    void createControls();
+    QGroupBox *createFrame(const QString &caption, const QColor &colour);
+    QRadioButton *createButton(QGroupBox *frame, const QString &caption, const QColor &colour);
+    void setTabOrder();
+    QWidget *groupFocusStop(const ButtonGroup &group) const;
+
+    QLabel *Label1 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    ButtonGroup Option1{};
+    QGroupBox *Frame2 = nullptr;
+    ButtonGroup Option2{};
+    DescriptionBox *Text1 = nullptr;
+    QStringList List1; // the full routes, never shown: read by row only
+    LinkedSelection linkedSelection{*this};
+};
