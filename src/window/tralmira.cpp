@@ -1,6 +1,7 @@
 #include "tralmira.h"
 
 #include "descriptionbox.h"
+#include "optionbutton.h"
 #include "windowdesign.h"
 
 #include <QGroupBox>
@@ -122,7 +123,7 @@ QGroupBox *Tralmira::createFrame(const QString &caption, const QColor &colour)
 QRadioButton *Tralmira::createButton(QGroupBox *frame, const QString &caption,
                                      const QColor &colour)
 {
-    auto *button = new QRadioButton(caption, frame);
+    auto *button = new OptionButton(caption, frame);
     button->setFont(WindowDesign::font());
     paintBackground(button, colour);
     return button;

@@ -1,0 +1,435 @@
+#include "descriptionbox.h"
+#include "routetable.h"
+#include "tralmira.h"
+#include "windowdesign.h"
+
+#include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// For GoogleTest's messages, which look for it beside QString.
+std::ostream &operator<<(std::ostream &out, const QString &string)
+{
+    return out << string.toStdString();
+}
+
+namespace {
+
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString description(RowIndex row)
+{
+    return QStringLiteral("Магистрала ") + text(routeAt(row).roadNumber)
+           + QStringLiteral(" преминава през:\r\n") + text(routeAt(row).fullRoute);
+}
+
+QRadioButton *button(const Tralmira::ButtonGroup &group, RowIndex row)
+{
+    return group.at(static_cast<std::size_t>(row));
+}
+
+// The row whose button stands in a slot of the section group.
+RowIndex sectionRowAt(int slot)
+{
+    for (RowIndex row = 0; row < routeCount; ++row)
+        if (routeAt(row).sectionSlot == slot)
+            return row;
+    return noRow;
+}
+
+class TralmiraWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<Tralmira>();
+        window->Form_Load();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    const Tralmira::ButtonGroup &roads() const { return window->roadButtons(); }
+    const Tralmira::ButtonGroup &sections() const { return window->sectionButtons(); }
+
+    std::vector<QWidget *> allControls() const
+    {
+        std::vector<QWidget *> controls{window->titleLabel(), window->roadFrame(),
+                                        window->sectionFrame(), window->descriptionBox()};
+        controls.insert(controls.end(), roads().begin(), roads().end());
+        controls.insert(controls.end(), sections().begin(), sections().end());
+        return controls;
+    }
+
+    // The state after a choice of a row, from either group.
+    void expectChosen(RowIndex row) const
+    {
+        for (const auto *group : {&roads(), &sections()}) {
+            for (RowIndex other = 0; other < routeCount; ++other) {
+                EXPECT_EQ(button(*group, other)->isChecked(), other == row) << "button " << other;
+                EXPECT_EQ(button(*group, other)->font().bold(), other == row) << "button " << other;
+            }
+        }
+        EXPECT_EQ(window->selection().lastRoadIndex(), row);
+        EXPECT_EQ(window->selection().lastSectionIndex(), row);
+        EXPECT_EQ(window->descriptionBox()->exactText(), description(row));
+        QString shown = description(row);
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_EQ(window->descriptionBox()->toPlainText(), shown);
+    }
+
+    QWidget *tab(Qt::Key key = Qt::Key_Tab)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        return QApplication::focusWidget();
+    }
+
+    std::unique_ptr<Tralmira> window;
+};
+
+} // namespace
+
+TEST_F(TralmiraWindow, ControlsStandWhereTheDesignPutsThem)
+{
+    using namespace WindowDesign;
+    EXPECT_EQ(window->size(), QSize(493, 395));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->titleLabel()->geometry(), QRect(48, 0, 385, 25));
+    EXPECT_EQ(window->roadFrame()->geometry(), QRect(8, 32, 97, 209));
+    EXPECT_EQ(window->sectionFrame()->geometry(), QRect(112, 32, 369, 209));
+    EXPECT_EQ(window->descriptionBox()->geometry(), QRect(8, 264, 473, 121));
+    for (RowIndex row = 0; row < routeCount; ++row) {
+        EXPECT_EQ(button(roads(), row)->geometry(), QRect(16, 20 * (row + 1), 73, 20));
+        EXPECT_EQ(button(sections(), row)->geometry(),
+                  QRect(8, 20 * routeAt(row).sectionSlot, 353, 20));
+    }
+}
+
+TEST_F(TralmiraWindow, ControlsLieInsideTheirContainersWithoutOverlapping)
+{
+    const std::vector<QWidget *> topLevel{window->titleLabel(), window->roadFrame(),
+                                          window->sectionFrame(), window->descriptionBox()};
+    for (QWidget *control : topLevel)
+        EXPECT_TRUE(window->rect().contains(control->geometry())) << control->objectName();
+    for (std::size_t i = 0; i < topLevel.size(); ++i)
+        for (std::size_t j = i + 1; j < topLevel.size(); ++j)
+            EXPECT_FALSE(topLevel[i]->geometry().intersects(topLevel[j]->geometry()))
+                << topLevel[i]->objectName() << " / " << topLevel[j]->objectName();
+    for (const auto *group : {&roads(), &sections()}) {
+        for (RowIndex row = 0; row < routeCount; ++row) {
+            QRadioButton *one = button(*group, row);
+            EXPECT_TRUE(one->parentWidget()->rect().contains(one->geometry()));
+            for (RowIndex other = row + 1; other < routeCount; ++other)
+                EXPECT_FALSE(one->geometry().intersects(button(*group, other)->geometry()));
+        }
+    }
+}
+
+TEST_F(TralmiraWindow, CaptionsFitTheirButtonsEvenInBold)
+{
+    for (const auto *group : {&roads(), &sections()}) {
+        for (QRadioButton *one : *group) {
+            EXPECT_LE(one->sizeHint().width(), one->width()) << one->text();
+            QFont bold = one->font();
+            bold.setBold(true);
+            one->setFont(bold);
+            EXPECT_LE(one->sizeHint().width(), one->width()) << one->text();
+            EXPECT_LE(one->fontMetrics().height(), one->height()) << one->text();
+        }
+    }
+}
+
+TEST_F(TralmiraWindow, RegionsShowTheirColours)
+{
+    const QImage shot = window->grab().toImage();
+    const struct
+    {
+        QPoint at;
+        QColor colour;
+    } samples[] = {
+        {{3, 3}, WindowDesign::windowColour},
+        {{250, 28}, WindowDesign::windowColour},
+        {{60, 10}, WindowDesign::labelColour},
+        {{12, 45}, WindowDesign::roadFrameColour},
+        {{70, 70}, WindowDesign::roadButtonColour},
+        {{70, 225}, WindowDesign::roadButtonColour},
+        {{420, 45}, WindowDesign::sectionFrameColour},
+        {{455, 66}, WindowDesign::sectionButtonColour},
+        {{450, 225}, WindowDesign::sectionButtonColour},
+    };
+    for (const auto &sample : samples)
+        EXPECT_EQ(shot.pixelColor(sample.at).rgb(), sample.colour.rgb())
+            << sample.at.x() << "," << sample.at.y();
+}
+
+TEST_F(TralmiraWindow, EveryControlHasItsOwnSerifFont)
+{
+    for (QWidget *control : allControls()) {
+        const QFontInfo info(control->font());
+        EXPECT_TRUE(info.family() == QStringLiteral("Times New Roman")
+                    || info.family() == QStringLiteral("Liberation Serif"))
+            << info.family();
+        EXPECT_EQ(info.pointSize(), 12) << control->objectName();
+        EXPECT_FALSE(info.bold() || info.italic() || info.underline() || info.strikeOut());
+        EXPECT_TRUE(QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Cyrillic));
+        EXPECT_TRUE(control->testAttribute(Qt::WA_SetFont)) << control->objectName();
+    }
+}
+
+TEST_F(TralmiraWindow, TextsAreTheDesignsToTheCharacter)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("www.verdolina.example Вердолина"));
+    EXPECT_EQ(window->titleLabel()->text(), QStringLiteral("Тралмира"));
+    EXPECT_TRUE(window->titleLabel()->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(window->roadFrame()->title(), QStringLiteral("Магистрала"));
+    EXPECT_EQ(window->sectionFrame()->title(), QStringLiteral("Преминава през градовете"));
+    ASSERT_EQ(window->fullRoutes().size(), routeCount);
+    for (RowIndex row = 0; row < routeCount; ++row) {
+        EXPECT_EQ(button(roads(), row)->text(), text(routeAt(row).roadNumber));
+        EXPECT_EQ(button(sections(), row)->text(), text(routeAt(row).section));
+        EXPECT_EQ(window->fullRoutes().at(row), text(routeAt(row).fullRoute));
+    }
+
+    const QString task = window->descriptionBox()->exactText();
+    EXPECT_EQ(task, WindowDesign::taskStatement());
+    EXPECT_EQ(task.count(QStringLiteral("\r\n")), 13);
+    EXPECT_TRUE(task.endsWith(QStringLiteral("радиобутон от другата група.\r\n")));
+    EXPECT_TRUE(task.contains(QStringLiteral("преминават  да се представят като две отделни групи \r\n")));
+    EXPECT_TRUE(task.startsWith(QStringLiteral("Системата на европейските пътища представлява мрежа, \r\n")));
+}
+
+TEST_F(TralmiraWindow, StartsWithNothingChosenAndTheTaskAtTheTop)
+{
+    for (const auto *group : {&roads(), &sections()})
+        for (QRadioButton *one : *group)
+            EXPECT_FALSE(one->isChecked() || one->font().bold()) << one->text();
+    EXPECT_EQ(window->selection().lastRoadIndex(), noRow);
+    EXPECT_EQ(window->selection().lastSectionIndex(), noRow);
+    DescriptionBox *box = window->descriptionBox();
+    EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+    EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(box->toPlainText().contains(QLatin1Char('\r')));
+}
+
+TEST_F(TralmiraWindow, WindowIsFixedWithACloseBoxOnly)
+{
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->minimumSize(), QSize(493, 395));
+    EXPECT_EQ(window->maximumSize(), QSize(493, 395));
+    EXPECT_EQ(window->windowIcon().actualSize(QSize(32, 32)), QSize(32, 32));
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 2);
+}
+
+TEST_F(TralmiraWindow, DescriptionBoxIsReadOnlyWrappedAndScrolledVertically)
+{
+    DescriptionBox *box = window->descriptionBox();
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_TRUE(box->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+
+    const QString before = box->exactText();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("abc"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->exactText(), before);
+
+    // The longest route wraps over several lines below its header.
+    QTest::mouseClick(button(roads(), 0), Qt::LeftButton);
+    EXPECT_GT(box->document()->documentLayout()->documentSize().height(), 3);
+    EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(TralmiraWindow, MouseChoiceInEitherGroupMarksBothGroups)
+{
+    for (bool fromRoads : {true, false}) {
+        for (RowIndex row : {0, 5, 8, 3}) {
+            SCOPED_TRACE(std::string(fromRoads ? "road " : "section ") + std::to_string(row));
+            QRadioButton *target = button(fromRoads ? roads() : sections(), row);
+            // Anywhere on the strip counts, also right of a short caption.
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() - 4, 10));
+            expectChosen(row);
+        }
+    }
+}
+
+TEST_F(TralmiraWindow, EachNewSelectionIsReportedOncePerGroup)
+{
+    QTest::mouseClick(button(roads(), 2), Qt::LeftButton);
+    QSignalSpy road(button(roads(), 6), &QRadioButton::toggled);
+    QSignalSpy section(button(sections(), 6), &QRadioButton::toggled);
+    QSignalSpy lostRoad(button(roads(), 2), &QRadioButton::toggled);
+
+    QTest::mouseClick(button(sections(), 6), Qt::LeftButton);
+    ASSERT_EQ(road.count(), 1);
+    EXPECT_TRUE(road.at(0).at(0).toBool());
+    ASSERT_EQ(section.count(), 1);
+    EXPECT_TRUE(section.at(0).at(0).toBool());
+    ASSERT_EQ(lostRoad.count(), 1);
+    EXPECT_FALSE(lostRoad.at(0).at(0).toBool());
+    expectChosen(6);
+
+    // Clicking the selected button again selects nothing new.
+    QTest::mouseClick(button(sections(), 6), Qt::LeftButton);
+    EXPECT_EQ(section.count(), 1);
+    expectChosen(6);
+}
+
+TEST_F(TralmiraWindow, SpaceAndArrowKeysChooseInsideAGroup)
+{
+    QRadioButton *road = button(roads(), 4);
+    road->setFocus();
+    QTest::keyClick(road, Qt::Key_Space);
+    expectChosen(4);
+
+    QTest::keyClick(road, Qt::Key_Down); // road slots follow the rows
+    expectChosen(5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    expectChosen(3);
+
+    // In the section group the arrows follow the slots, not the rows.
+    QRadioButton *top = button(sections(), sectionRowAt(1));
+    top->setFocus();
+    QTest::keyClick(top, Qt::Key_Space);
+    expectChosen(sectionRowAt(1));
+    QTest::keyClick(top, Qt::Key_Down);
+    expectChosen(sectionRowAt(2));
+    EXPECT_EQ(QApplication::focusWidget(), button(sections(), sectionRowAt(2)));
+}
+
+TEST_F(TralmiraWindow, FocusChainFollowsTheDesign)
+{
+    EXPECT_EQ(QApplication::focusWidget(), window->descriptionBox());
+
+    std::vector<QWidget *> expected{window->descriptionBox()};
+    for (const WindowDesign::FocusStop &stop : WindowDesign::focusOrder)
+        expected.push_back(button(stop.group == WindowDesign::Group::Roads ? roads() : sections(),
+                                  stop.row));
+    const std::vector<RowIndex> roadRows{3, 1, 0, 2, 4, 5, 6, 7, 8};
+    ASSERT_EQ(expected.size(), 19u);
+    EXPECT_EQ(expected[1], button(roads(), 3));
+    EXPECT_EQ(expected[5], button(sections(), 1));
+    EXPECT_EQ(expected[17], button(sections(), 8));
+    EXPECT_EQ(expected[18], button(roads(), 8));
+
+    std::vector<QWidget *> chain{window->descriptionBox()};
+    for (QWidget *w = window->descriptionBox()->nextInFocusChain(); w != window->descriptionBox();
+         w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus && w->isVisible())
+            chain.push_back(w);
+    EXPECT_EQ(chain, expected);
+}
+
+TEST_F(TralmiraWindow, TabTreatsEachGroupAsOneStop)
+{
+    // Before any choice, each group is entered at its first button in the
+    // focus order.
+    EXPECT_EQ(tab(), button(roads(), 3));
+    EXPECT_EQ(tab(), button(sections(), 1));
+    EXPECT_EQ(tab(), window->descriptionBox());
+    EXPECT_EQ(tab(Qt::Key_Backtab), button(sections(), 1));
+    EXPECT_EQ(tab(Qt::Key_Backtab), button(roads(), 3));
+    EXPECT_EQ(tab(Qt::Key_Backtab), window->descriptionBox());
+
+    // After a choice, at the selected button, also in the group the choice
+    // was not made in.
+    QTest::mouseClick(button(sections(), 7), Qt::LeftButton);
+    window->descriptionBox()->setFocus();
+    EXPECT_EQ(tab(), button(roads(), 7));
+    EXPECT_EQ(tab(), button(sections(), 7));
+
+    // Moving the choice with the arrows moves the group's stop with it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    const RowIndex above = sectionRowAt(routeAt(7).sectionSlot - 1);
+    expectChosen(above);
+    EXPECT_EQ(tab(), window->descriptionBox());
+    EXPECT_EQ(tab(), button(roads(), above));
+    EXPECT_EQ(tab(Qt::Key_Backtab), window->descriptionBox());
+    EXPECT_EQ(tab(Qt::Key_Backtab), button(sections(), above));
+}
+
+TEST_F(TralmiraWindow, HiddenListIsNeverShown)
+{
+    EXPECT_TRUE(window->findChildren<QAbstractItemView *>().isEmpty());
+    auto showsARoute = [&] {
+        for (QWidget *child : window->findChildren<QWidget *>()) {
+            if (!child->isVisible() || child == window->descriptionBox()
+                || child->parentWidget() == window->descriptionBox())
+                continue;
+            const QString shown = child->property("text").toString()
+                                  + child->property("title").toString();
+            for (const QString &route : window->fullRoutes())
+                if (!shown.isEmpty() && shown.contains(route))
+                    return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(showsARoute());
+    window->hide();
+    window->show();
+    window->repaint();
+    QTest::mouseClick(button(roads(), 1), Qt::LeftButton);
+    EXPECT_FALSE(showsARoute());
+}
+
+TEST_F(TralmiraWindow, ControlsAreReachableThroughAccessibility)
+{
+    auto name = [](QWidget *widget) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        return face ? face->text(QAccessible::Name) : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(name(window->roadFrame()), QStringLiteral("Магистрала"));
+    EXPECT_EQ(name(window->sectionFrame()), QStringLiteral("Преминава през градовете"));
+    EXPECT_EQ(name(window->titleLabel()), QStringLiteral("Тралмира"));
+    for (RowIndex row = 0; row < routeCount; ++row) {
+        EXPECT_EQ(name(button(roads(), row)), text(routeAt(row).roadNumber));
+        EXPECT_EQ(name(button(sections(), row)), text(routeAt(row).section));
+    }
+
+    QTest::mouseClick(button(roads(), 8), Qt::LeftButton);
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(window->descriptionBox());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->textInterface(), nullptr);
+    EXPECT_TRUE(box->textInterface()->text(0, box->textInterface()->characterCount())
+                    .contains(text(routeAt(8).fullRoute)));
+    QAccessibleInterface *chosen = QAccessible::queryAccessibleInterface(button(sections(), 8));
+    EXPECT_TRUE(chosen->state().checked);
+
+    // Nothing in the window's tree is a list.
+    std::vector<QAccessibleInterface *> pending{QAccessible::queryAccessibleInterface(window.get())};
+    int visited = 0;
+    while (!pending.empty()) {
+        QAccessibleInterface *face = pending.back();
+        pending.pop_back();
+        ++visited;
+        EXPECT_NE(face->role(), QAccessible::List);
+        for (int i = 0; i < face->childCount(); ++i)
+            if (QAccessibleInterface *child = face->child(i))
+                pending.push_back(child);
+    }
+    EXPECT_GE(visited, 22);
+}
