@@ -1,0 +1,69 @@
+#include "childprocess.h"
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char **environ;
+
+ChildProcess::ChildProcess(const std::string &program, const std::vector<std::string> &environment,
+                           const std::string &errorFile)
+{
+    // The test's own environment, with the given variables in place of any
+    // of the same name.
+    std::vector<std::string> variables(environment);
+    for (char **entry = environ; *entry; ++entry) {
+        const std::string line(*entry);
+        const std::string name = line.substr(0, line.find('=') + 1);
+        bool replaced = false;
+        for (const std::string &own : environment)
+            replaced = replaced || own.rfind(name, 0) == 0;
+        if (!replaced)
+            variables.push_back(line);
+    }
+    std::vector<char *> envp;
+    for (std::string &variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    std::string path(program);
+    char *argv[] = {path.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (pid <= 0 || reaped)
+        return;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout)
+{
+    if (pid <= 0 || reaped)
+        return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            reaped = true;
+            if (WIFEXITED(status))
+                return WEXITSTATUS(status);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// A program started as a process of its own, with extra environment
+// variables; killed when the object goes if it is still running.
+class ChildProcess
+{
+public:
+    ChildProcess(const std::string &program, const std::vector<std::string> &environment,
+                 const std::string &errorFile);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    bool started() const { return pid > 0; }
+    pid_t id() const { return pid; }
+
+    // The exit status once the process has ended by itself within the time;
+    // nothing when it is still running or ended by a signal.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+
+private:
+    pid_t pid = -1;
+    bool reaped = false;
+};

@@ -1,0 +1,148 @@
+#include "x11session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <thread>
+
+std::uint32_t X11Session::Image::at(int x, int y) const
+{
+    return pixels.at(static_cast<std::size_t>(y * width + x));
+}
+
+int X11Session::Image::differences(const Image &other, const Rect &area) const
+{
+    int count = 0;
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x)
+            count += at(x, y) != other.at(x, y);
+    return count;
+}
+
+X11Session::X11Session(const std::string &name)
+    : display(XOpenDisplay(name.c_str()))
+{
+}
+
+X11Session::~X11Session()
+{
+    if (display)
+        XCloseDisplay(display);
+}
+
+X11Session::Rect X11Session::screenSize() const
+{
+    const int screen = DefaultScreen(display);
+    return {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+}
+
+std::optional<std::vector<unsigned char>> X11Session::property(Window window, const char *name,
+                                                               const char *type) const
+{
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False,
+                           XInternAtom(display, type, False), &actualType, &format, &count,
+                           &remaining, &data)
+            != Success
+        || !data)
+        return std::nullopt;
+    const std::size_t bytes = format == 32 ? count * sizeof(long) : count * (format / 8);
+    std::vector<unsigned char> value(data, data + bytes);
+    XFree(data);
+    return value;
+}
+
+std::optional<X11Session::Window> X11Session::waitForWindow(pid_t pid,
+                                                            std::chrono::milliseconds timeout) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+        std::optional<Window> found;
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            const auto owner = property(children[i], "_NET_WM_PID", "CARDINAL");
+            XWindowAttributes attributes;
+            if (owner && owner->size() >= sizeof(long)
+                && *reinterpret_cast<const long *>(owner->data()) == pid
+                && XGetWindowAttributes(display, children[i], &attributes)
+                && attributes.map_state == IsViewable)
+                found = children[i];
+        }
+        if (children)
+            XFree(children);
+        if (found)
+            return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+}
+
+std::string X11Session::title(Window window) const
+{
+    const auto name = property(window, "_NET_WM_NAME", "UTF8_STRING");
+    return name ? std::string(name->begin(), name->end()) : std::string();
+}
+
+std::optional<X11Session::SizeLimits> X11Session::sizeLimits(Window window) const
+{
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(display, window, &hints, &supplied)
+        || (hints.flags & (PMinSize | PMaxSize)) != (PMinSize | PMaxSize))
+        return std::nullopt;
+    return SizeLimits{hints.min_width, hints.min_height, hints.max_width, hints.max_height};
+}
+
+X11Session::Rect X11Session::geometry(Window window) const
+{
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+X11Session::Image X11Session::screenshot(Window window) const
+{
+    const Rect area = geometry(window);
+    Image image{area.width, area.height, {}};
+    XImage *shot = XGetImage(display, window, 0, 0, static_cast<unsigned>(area.width),
+                             static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    if (!shot)
+        return image;
+    image.pixels.reserve(static_cast<std::size_t>(area.width * area.height));
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x)
+            image.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(shot, x, y)) & 0xFFFFFF);
+    XDestroyImage(shot);
+    return image;
+}
+
+void X11Session::click(int x, int y) const
+{
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, 0);
+    XTestFakeButtonEvent(display, 1, True, 20);
+    XTestFakeButtonEvent(display, 1, False, 20);
+    XFlush(display);
+}
+
+void X11Session::requestClose(Window window) const
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct _XDisplay;
+
+// What a user and a window manager see of a program's window on an X server:
+// found, measured, photographed, clicked with the real pointer and asked to
+// close, all from outside the program.
+class X11Session
+{
+public:
+    using Window = unsigned long;
+
+    struct Rect
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    struct SizeLimits
+    {
+        int minWidth = 0;
+        int minHeight = 0;
+        int maxWidth = 0;
+        int maxHeight = 0;
+    };
+
+    struct Image
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels; // 0xRRGGBB, row by row
+
+        std::uint32_t at(int x, int y) const;
+        // How many pixels of a rectangle differ from another image of the same size.
+        int differences(const Image &other, const Rect &area) const;
+    };
+
+    explicit X11Session(const std::string &display);
+    ~X11Session();
+    X11Session(const X11Session &) = delete;
+    X11Session &operator=(const X11Session &) = delete;
+
+    bool connected() const { return display != nullptr; }
+    Rect screenSize() const;
+
+    // The top-level window of a process once it is on the screen.
+    std::optional<Window> waitForWindow(pid_t pid, std::chrono::milliseconds timeout) const;
+
+    std::string title(Window window) const;
+    std::optional<SizeLimits> sizeLimits(Window window) const;
+    Rect geometry(Window window) const; // on the screen
+    Image screenshot(Window window) const;
+
+    // A real press and release of the left button at a point of the screen.
+    void click(int x, int y) const;
+    // What the close box asks of a program: WM_DELETE_WINDOW.
+    void requestClose(Window window) const;
+
+private:
+    std::optional<std::vector<unsigned char>> property(Window window, const char *name,
+                                                       const char *type) const;
+
+    _XDisplay *display = nullptr;
+};
