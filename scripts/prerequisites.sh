@@ -30,8 +30,10 @@ build_packages=(
 )
 
 # What the tests need on top: GoogleTest, an X server for the real-window
-# tests and the X libraries they drive it with.
+# tests and the X libraries they drive it with, and the tools that validate
+# and build the desktop files, the Windows resources and the Debian package.
 test_packages=(
     libgtest-dev
     xvfb xauth libx11-dev libxtst-dev
+    desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
 )
