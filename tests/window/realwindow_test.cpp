@@ -182,7 +182,7 @@ TEST_P(RealWindow, CloseRequestEndsTheProgramWithStatusZero)
     clickAt(roadButton(1));
     x11->requestClose(window);
     const auto status = program->waitForExit(10s);
-    ASSERT_TRUE(status) << "the program did not end by itself";
+    ASSERT_TRUE(status) << "the program did not end by itself:\n" << errors();
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(errors(), "");
 }
