@@ -89,7 +89,7 @@ void Tralmira::createControls()
         road->setGeometry(toPixels(atSlot(WindowDesign::Option1, route.roadSlot)));
         connect(road, &QRadioButton::toggled, this, [this, row](bool selected) {
             if (selected)
-                linkedSelection.Option1_Click(row);
+                runClickProcedure(&LinkedSelection::Option1_Click, row);
         });
         Option1[index] = road;
 
@@ -98,7 +98,7 @@ void Tralmira::createControls()
         section->setGeometry(toPixels(atSlot(WindowDesign::Option2, route.sectionSlot)));
         connect(section, &QRadioButton::toggled, this, [this, row](bool selected) {
             if (selected)
-                linkedSelection.Option2_Click(row);
+                runClickProcedure(&LinkedSelection::Option2_Click, row);
         });
         Option2[index] = section;
 
@@ -110,6 +110,16 @@ void Tralmira::createControls()
     Text1->setFont(font());
     Text1->setGeometry(toPixels(WindowDesign::Text1));
     Text1->setExactText(taskStatement());
+}
+
+void Tralmira::runClickProcedure(void (LinkedSelection::*procedure)(RowIndex), RowIndex row)
+{
+    ++clickDepth;
+    (linkedSelection.*procedure)(row);
+    if (--clickDepth == 0 && pendingDescription) {
+        Text1->setExactText(*pendingDescription);
+        pendingDescription.reset();
+    }
 }
 
 QGroupBox *Tralmira::createFrame(const QString &caption, const QColor &colour)
@@ -211,12 +221,15 @@ void Tralmira::selectSection(RowIndex row)
 
 std::string Tralmira::descriptionText() const
 {
-    return Text1->exactText().toStdString();
+    return (pendingDescription ? *pendingDescription : Text1->exactText()).toStdString();
 }
 
 void Tralmira::setDescriptionText(const std::string &text)
 {
-    Text1->setExactText(QString::fromStdString(text));
+    if (clickDepth > 0)
+        pendingDescription = QString::fromStdString(text);
+    else
+        Text1->setExactText(QString::fromStdString(text));
 }
 
 std::string Tralmira::fullRoute(RowIndex row) const

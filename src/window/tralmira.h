@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class DescriptionBox;
 class QGroupBox;
@@ -51,6 +52,7 @@ private:
     void setDescriptionText(const std::string &text) override;
     std::string fullRoute(RowIndex row) const override;
 
+    void runClickProcedure(void (LinkedSelection::*procedure)(RowIndex), RowIndex row);
     void createControls();
     QGroupBox *createFrame(const QString &caption, const QColor &colour);
     QRadioButton *createButton(QGroupBox *frame, const QString &caption, const QColor &colour);
@@ -65,4 +67,10 @@ private:
     DescriptionBox *Text1 = nullptr;
     QStringList List1; // the full routes, never shown: read by row only
     LinkedSelection linkedSelection{*this};
+
+    // While a choice runs, the box's text is kept here and shown once the
+    // outermost click procedure returns: a choice writes it four times, and
+    // laying out the text is the costliest part of a click.
+    int clickDepth = 0;
+    std::optional<QString> pendingDescription;
 };
