@@ -33,7 +33,7 @@ build_packages=(
 # tests and the X libraries they drive it with, and the tools that validate
 # and build the desktop files, the Windows resources and the Debian package.
 test_packages=(
-    libgtest-dev
+    libgtest-dev valgrind
     xvfb xauth libx11-dev libxtst-dev
     desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
 )

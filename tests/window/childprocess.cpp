@@ -9,8 +9,8 @@
 
 extern char **environ;
 
-ChildProcess::ChildProcess(const std::string &program, const std::vector<std::string> &environment,
-                           const std::string &errorFile)
+ChildProcess::ChildProcess(const std::vector<std::string> &command,
+                           const std::vector<std::string> &environment, const std::string &errorFile)
 {
     // The test's own environment, with the given variables in place of any
     // of the same name.
@@ -29,14 +29,17 @@ ChildProcess::ChildProcess(const std::string &program, const std::vector<std::st
         envp.push_back(variable.data());
     envp.push_back(nullptr);
 
-    std::string path(program);
-    char *argv[] = {path.data(), nullptr};
+    std::vector<std::string> words(command);
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
 }
@@ -50,20 +53,23 @@ ChildProcess::~ChildProcess()
     waitpid(pid, &status, 0);
 }
 
-std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout)
+bool ChildProcess::running()
 {
     if (pid <= 0 || reaped)
-        return std::nullopt;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+        return false;
     int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            reaped = true;
-            if (WIFEXITED(status))
-                return WEXITSTATUS(status);
-            return std::nullopt;
-        }
+    if (waitpid(pid, &status, WNOHANG) != pid)
+        return true;
+    reaped = true;
+    if (WIFEXITED(status))
+        exitStatus = WEXITSTATUS(status);
+    return false;
+}
+
+std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return std::nullopt;
+    return exitStatus;
 }

@@ -11,14 +11,18 @@
 class ChildProcess
 {
 public:
-    ChildProcess(const std::string &program, const std::vector<std::string> &environment,
-                 const std::string &errorFile);
+    // command: the program's path, then its arguments.
+    ChildProcess(const std::vector<std::string> &command,
+                 const std::vector<std::string> &environment, const std::string &errorFile);
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
 
     bool started() const { return pid > 0; }
     pid_t id() const { return pid; }
+
+    // False once the process has ended, however it ended.
+    bool running();
 
     // The exit status once the process has ended by itself within the time;
     // nothing when it is still running or ended by a signal.
@@ -27,4 +31,5 @@ public:
 private:
     pid_t pid = -1;
     bool reaped = false;
+    std::optional<int> exitStatus;
 };

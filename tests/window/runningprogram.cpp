@@ -1,0 +1,97 @@
+#include "runningprogram.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr std::uint32_t labelColour = 0xFFC080;
+
+} // namespace
+
+RunningProgram::RunningProgram(const std::vector<std::string> &command, int scale,
+                               std::chrono::milliseconds startTimeout)
+    : factor(scale)
+{
+    server = std::make_unique<XvfbServer>(1024 * scale, 768 * scale);
+    if (server->display().empty()) {
+        problem = "Xvfb did not start";
+        return;
+    }
+    char folder[] = "/tmp/tralmira-test-XXXXXX";
+    if (!mkdtemp(folder)) {
+        problem = "no temporary folder";
+        return;
+    }
+    runtimeDir = folder;
+    child = std::make_unique<ChildProcess>(
+        command,
+        std::vector<std::string>{"DISPLAY=" + server->display(), "QT_QPA_PLATFORM=xcb",
+                                 "QT_SCALE_FACTOR=" + std::to_string(scale),
+                                 "XDG_RUNTIME_DIR=" + runtimeDir.string()},
+        (runtimeDir / "errors").string());
+    if (!child->started()) {
+        problem = "the program did not start";
+        return;
+    }
+    session = std::make_unique<X11Session>(server->display());
+    if (!session->connected()) {
+        problem = "no connection to Xvfb";
+        return;
+    }
+    std::optional<X11Session::Window> found;
+    const auto deadline = std::chrono::steady_clock::now() + startTimeout;
+    while (!found && child->running() && std::chrono::steady_clock::now() < deadline)
+        found = session->waitForWindow(child->id(), std::chrono::milliseconds(200));
+    if (!found) {
+        problem = "the program showed no window: " + errors();
+        return;
+    }
+    shownWindow = *found;
+    // The title label is the first thing the window paints in its colour.
+    if (!waitUntil([&] { return pixel(screenshot(), 60, 10) == labelColour; }, startTimeout))
+        problem = "the window was never painted";
+}
+
+RunningProgram::~RunningProgram()
+{
+    child.reset();
+    session.reset();
+    server.reset();
+    if (!runtimeDir.empty())
+        std::filesystem::remove_all(runtimeDir);
+}
+
+std::uint32_t RunningProgram::pixel(const X11Session::Image &image, int x, int y) const
+{
+    return image.at(x * factor + factor / 2, y * factor + factor / 2);
+}
+
+X11Session::Rect RunningProgram::device(const X11Session::Rect &logical) const
+{
+    return {logical.x * factor, logical.y * factor, logical.width * factor,
+            logical.height * factor};
+}
+
+void RunningProgram::clickAt(const X11Session::Rect &logical) const
+{
+    const X11Session::Rect onScreen = session->geometry(shownWindow);
+    const X11Session::Rect area = device(logical);
+    session->click(onScreen.x + area.x + area.width / 2, onScreen.y + area.y + area.height / 2);
+}
+
+bool RunningProgram::changes(const X11Session::Image &before, const X11Session::Rect &logical,
+                             std::chrono::milliseconds timeout) const
+{
+    return waitUntil([&] { return screenshot().differences(before, device(logical)) > 0; },
+                     timeout);
+}
+
+std::string RunningProgram::errors() const
+{
+    std::ifstream in(runtimeDir / "errors");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "childprocess.h"
+#include "x11session.h"
+#include "xvfbserver.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <string>
+#include <vector>
+
+// The built program started on an X server of its own, at a scale factor,
+// with its window found and painted. Places are given in the window's
+// logical pixels, as it is designed, and scaled here.
+class RunningProgram
+{
+public:
+    RunningProgram(const std::vector<std::string> &command, int scale,
+                   std::chrono::milliseconds startTimeout);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
+
+    // Why the program is not on the screen; empty when it is.
+    const std::string &failure() const { return problem; }
+
+    const X11Session &x11() const { return *session; }
+    X11Session::Window window() const { return shownWindow; }
+    ChildProcess &process() { return *child; }
+    int scale() const { return factor; }
+
+    X11Session::Image screenshot() const { return session->screenshot(shownWindow); }
+    // The colour in the middle of a logical pixel.
+    std::uint32_t pixel(const X11Session::Image &image, int x, int y) const;
+    X11Session::Rect device(const X11Session::Rect &logical) const;
+    void clickAt(const X11Session::Rect &logical) const;
+    // Waits until the area shows something else than it did.
+    bool changes(const X11Session::Image &before, const X11Session::Rect &logical,
+                 std::chrono::milliseconds timeout) const;
+    // What the program wrote to its standard error.
+    std::string errors() const;
+
+private:
+    int factor;
+    std::filesystem::path runtimeDir;
+    std::unique_ptr<XvfbServer> server;
+    std::unique_ptr<ChildProcess> child;
+    std::unique_ptr<X11Session> session;
+    X11Session::Window shownWindow = 0;
+    std::string problem;
+};
+
+// Polls a condition until it holds or the time is up.
+template<typename Condition>
+bool waitUntil(Condition condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
+}
