@@ -1,0 +1,62 @@
+// Resident memory of the window after 100,000 choices against the same
+// window after 1,000: a choice must not keep anything.
+
+#include "descriptionbox.h"
+#include "routetable.h"
+#include "tralmira.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+long residentKiB()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE) / 1024;
+}
+
+} // namespace
+
+TEST(MemoryGrowth, HundredThousandChoicesKeepNoMoreThanAThousand)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+    Tralmira window;
+    window.Form_Load();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // Every choice is a new row, from the two groups in turn, and the window
+    // is repainted now and then as the event loop would.
+    int made = 0;
+    auto choose = [&](int count) {
+        for (int i = 0; i < count; ++i, ++made) {
+            const auto row = static_cast<std::size_t>((made * 5) % routeCount);
+            (made % 2 ? window.sectionButtons() : window.roadButtons()).at(row)->click();
+            if (made % 100 == 0)
+                QApplication::processEvents();
+        }
+    };
+
+    choose(1000);
+    const long afterThousand = residentKiB();
+    choose(99000);
+    const long afterHundredThousand = residentKiB();
+
+    ASSERT_EQ(made, 100000);
+    EXPECT_EQ(window.selection().lastRoadIndex(), (99999 * 5) % routeCount);
+    RecordProperty("resident_after_1000_KiB", static_cast<int>(afterThousand));
+    RecordProperty("resident_after_100000_KiB", static_cast<int>(afterHundredThousand));
+    EXPECT_LE(afterHundredThousand - afterThousand, 512)
+        << afterThousand << " KiB after 1,000 choices, " << afterHundredThousand
+        << " KiB after 100,000";
+}
