@@ -1,5 +1,7 @@
 #include "descriptionbox.h"
 
+#include <QScrollBar>
+
 DescriptionBox::DescriptionBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
@@ -18,5 +20,9 @@ void DescriptionBox::setExactText(const QString &text)
     exact = text;
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    setPlainText(shown);
+    // Through the document, which lays out only what comes into view, when
+    // it comes; the widget's setPlainText() would lay it out at once to
+    // place the cursor.
+    document()->setPlainText(shown);
+    verticalScrollBar()->setValue(0);
 }

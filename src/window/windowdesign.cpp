@@ -1,5 +1,7 @@
 #include "windowdesign.h"
 
+#include <QFontDatabase>
+
 namespace WindowDesign {
 
 QRect toPixels(const Twips &twips)
@@ -15,9 +17,12 @@ Twips atSlot(const Twips &button, int slot)
 
 QFont font()
 {
-    QFont font(QStringLiteral("Times New Roman"), 12, QFont::Normal);
-    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
-    font.setStyleHint(QFont::Serif);
+    // Naming one family that is installed spares Qt the search for a
+    // substitute of a missing one, a costly part of start-up.
+    static const QString family = QFontDatabase::hasFamily(QStringLiteral("Times New Roman"))
+                                      ? QStringLiteral("Times New Roman")
+                                      : QStringLiteral("Liberation Serif");
+    QFont font(family, 12, QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);

@@ -53,6 +53,12 @@ ChildProcess::~ChildProcess()
     waitpid(pid, &status, 0);
 }
 
+void ChildProcess::terminate()
+{
+    if (running())
+        kill(pid, SIGTERM);
+}
+
 bool ChildProcess::running()
 {
     if (pid <= 0 || reaped)

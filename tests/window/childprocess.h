@@ -21,6 +21,9 @@ public:
     bool started() const { return pid > 0; }
     pid_t id() const { return pid; }
 
+    // Asks the process to end, as a session does at logout.
+    void terminate();
+
     // False once the process has ended, however it ended.
     bool running();
 

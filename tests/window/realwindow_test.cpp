@@ -109,4 +109,8 @@ TEST_P(RealWindow, CloseRequestEndsTheProgramWithStatusZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RealWindow, ::testing::Values(1, 2),
-                         [](const auto &info) { return "x" + std::to_string(info.param); });
+                         [](const auto &info) {
+                             std::string name = "x";
+                             name += std::to_string(info.param);
+                             return name;
+                         });

@@ -1,0 +1,71 @@
+// A fixed number of choices, for callgrind to count the instructions of:
+// run with --toggle-collect='runChoices*' so that only the choices count.
+//
+// Usage: choice_count widgets|fake CHOICES
+
+#include "faketoolkit.h"
+#include "linkedselection.h"
+#include "routetable.h"
+#include "tralmira.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+[[gnu::noinline]] void runChoicesOnWidgets(Tralmira &shown, int choices)
+{
+    for (int made = 0; made < choices; ++made) {
+        const auto row = static_cast<std::size_t>((made * 5) % routeCount);
+        QRadioButton *button = (made % 2 ? shown.sectionButtons() : shown.roadButtons()).at(row);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::sendPostedEvents(&shown, QEvent::UpdateRequest);
+    }
+}
+
+[[gnu::noinline]] void runChoicesThroughFake(FakeToolkit &toolkit, int choices)
+{
+    for (int made = 0; made < choices; ++made) {
+        const auto row = static_cast<RowIndex>((made * 5) % routeCount);
+        if (made % 2)
+            toolkit.clickSection(row);
+        else
+            toolkit.clickRoad(row);
+        toolkit.clearLog();
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: choice_count widgets|fake CHOICES\n");
+        return 2;
+    }
+    const std::string where = argv[1];
+    const int choices = std::stoi(argv[2]);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (where == "fake") {
+        FakeToolkit toolkit;
+        LinkedSelection selection(toolkit);
+        toolkit.connect(selection);
+        selection.Form_Load();
+        runChoicesThroughFake(toolkit, choices);
+        return 0;
+    }
+    Tralmira shown;
+    shown.Form_Load();
+    shown.show();
+    if (!QTest::qWaitForWindowExposed(&shown))
+        return 1;
+    // The first choice lays out and caches what every later one reuses.
+    runChoicesOnWidgets(shown, 0);
+    runChoicesOnWidgets(shown, choices);
+    return 0;
+}
