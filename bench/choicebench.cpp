@@ -2,13 +2,12 @@
 // the repaint of both groups and the description box; and the same choice
 // through the selection code and the fake toolkit alone.
 
+#include "choices.h"
 #include "faketoolkit.h"
 #include "linkedselection.h"
-#include "routetable.h"
 #include "tralmira.h"
 
 #include <QApplication>
-#include <QRadioButton>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -24,16 +23,6 @@ Tralmira *shownWindow = nullptr;
 Tralmira &window()
 {
     return *shownWindow;
-}
-
-// Each choice is a new row, from the two groups in turn.
-void chooseOnWidgets(Tralmira &shown, int made)
-{
-    const auto row = static_cast<std::size_t>((made * 5) % routeCount);
-    QRadioButton *button = (made % 2 ? shown.sectionButtons() : shown.roadButtons()).at(row);
-    QTest::mouseClick(button, Qt::LeftButton);
-    // Whatever the click left to paint is painted now.
-    QApplication::sendPostedEvents(&shown, QEvent::UpdateRequest);
 }
 
 void BM_ChoiceOnWidgets(benchmark::State &state)
@@ -59,13 +48,8 @@ void BM_ChoiceThroughFakeToolkit(benchmark::State &state)
     const auto choices = static_cast<int>(state.range(0));
     int made = 0;
     for (auto _ : state) {
-        for (int i = 0; i < choices; ++i, ++made) {
-            const auto row = static_cast<RowIndex>((made * 5) % routeCount);
-            if (made % 2)
-                toolkit.clickSection(row);
-            else
-                toolkit.clickRoad(row);
-        }
+        for (int i = 0; i < choices; ++i)
+            chooseThroughFake(toolkit, made++);
         toolkit.clearLog();
     }
     state.SetComplexityN(choices);

@@ -3,13 +3,12 @@
 //
 // Usage: choice_count widgets|fake CHOICES
 
+#include "choices.h"
 #include "faketoolkit.h"
 #include "linkedselection.h"
-#include "routetable.h"
 #include "tralmira.h"
 
 #include <QApplication>
-#include <QRadioButton>
 #include <QTest>
 
 #include <cstdio>
@@ -19,22 +18,14 @@ namespace {
 
 [[gnu::noinline]] void runChoicesOnWidgets(Tralmira &shown, int choices)
 {
-    for (int made = 0; made < choices; ++made) {
-        const auto row = static_cast<std::size_t>((made * 5) % routeCount);
-        QRadioButton *button = (made % 2 ? shown.sectionButtons() : shown.roadButtons()).at(row);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QApplication::sendPostedEvents(&shown, QEvent::UpdateRequest);
-    }
+    for (int made = 0; made < choices; ++made)
+        chooseOnWidgets(shown, made);
 }
 
 [[gnu::noinline]] void runChoicesThroughFake(FakeToolkit &toolkit, int choices)
 {
     for (int made = 0; made < choices; ++made) {
-        const auto row = static_cast<RowIndex>((made * 5) % routeCount);
-        if (made % 2)
-            toolkit.clickSection(row);
-        else
-            toolkit.clickRoad(row);
+        chooseThroughFake(toolkit, made);
         toolkit.clearLog();
     }
 }
