@@ -28,6 +28,14 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The button's own font, changed: no other control's weight changes with it.
+void setBold(QRadioButton *button, bool bold)
+{
+    QFont font = button->font();
+    font.setBold(bold);
+    button->setFont(font);
+}
+
 QRadioButton *at(const Tralmira::ButtonGroup &group, RowIndex row)
 {
     return group.at(static_cast<std::size_t>(row));
@@ -84,24 +92,14 @@ void Tralmira::createControls()
         const Route &route = routeAt(row);
         const auto index = static_cast<std::size_t>(row);
 
-        QRadioButton *road = createButton(Frame1, fromUtf8(route.roadNumber), roadButtonColour);
-        road->setObjectName(QStringLiteral("Option1(%1)").arg(row));
-        road->setGeometry(toPixels(atSlot(WindowDesign::Option1, route.roadSlot)));
-        connect(road, &QRadioButton::toggled, this, [this, row](bool selected) {
-            if (selected)
-                runClickProcedure(&LinkedSelection::Option1_Click, row);
-        });
-        Option1[index] = road;
-
-        QRadioButton *section = createButton(Frame2, fromUtf8(route.section), sectionButtonColour);
-        section->setObjectName(QStringLiteral("Option2(%1)").arg(row));
-        section->setGeometry(toPixels(atSlot(WindowDesign::Option2, route.sectionSlot)));
-        connect(section, &QRadioButton::toggled, this, [this, row](bool selected) {
-            if (selected)
-                runClickProcedure(&LinkedSelection::Option2_Click, row);
-        });
-        Option2[index] = section;
-
+        Option1[index] = createButton(Frame1, QStringLiteral("Option1(%1)").arg(row),
+                                      fromUtf8(route.roadNumber), roadButtonColour,
+                                      toPixels(atSlot(WindowDesign::Option1, route.roadSlot)),
+                                      &LinkedSelection::Option1_Click, row);
+        Option2[index] = createButton(Frame2, QStringLiteral("Option2(%1)").arg(row),
+                                      fromUtf8(route.section), sectionButtonColour,
+                                      toPixels(atSlot(WindowDesign::Option2, route.sectionSlot)),
+                                      &LinkedSelection::Option2_Click, row);
         List1.append(fromUtf8(route.fullRoute));
     }
 
@@ -112,7 +110,7 @@ void Tralmira::createControls()
     Text1->setExactText(taskStatement());
 }
 
-void Tralmira::runClickProcedure(void (LinkedSelection::*procedure)(RowIndex), RowIndex row)
+void Tralmira::runClickProcedure(ClickProcedure procedure, RowIndex row)
 {
     ++clickDepth;
     (linkedSelection.*procedure)(row);
@@ -130,12 +128,20 @@ QGroupBox *Tralmira::createFrame(const QString &caption, const QColor &colour)
     return frame;
 }
 
-QRadioButton *Tralmira::createButton(QGroupBox *frame, const QString &caption,
-                                     const QColor &colour)
+// A button of a group, whose selection runs the group's click procedure.
+QRadioButton *Tralmira::createButton(QGroupBox *frame, const QString &name, const QString &caption,
+                                     const QColor &colour, const QRect &geometry,
+                                     ClickProcedure procedure, RowIndex row)
 {
     auto *button = new OptionButton(caption, frame);
+    button->setObjectName(name);
     button->setFont(WindowDesign::font());
+    button->setGeometry(geometry);
     paintBackground(button, colour);
+    connect(button, &QRadioButton::toggled, this, [this, procedure, row](bool selected) {
+        if (selected)
+            runClickProcedure(procedure, row);
+    });
     return button;
 }
 
@@ -194,16 +200,12 @@ std::string Tralmira::roadCaption(RowIndex row) const
 
 void Tralmira::setRoadBold(RowIndex row, bool bold)
 {
-    QFont font = at(Option1, row)->font();
-    font.setBold(bold);
-    at(Option1, row)->setFont(font);
+    setBold(at(Option1, row), bold);
 }
 
 void Tralmira::setSectionBold(RowIndex row, bool bold)
 {
-    QFont font = at(Option2, row)->font();
-    font.setBold(bold);
-    at(Option2, row)->setFont(font);
+    setBold(at(Option2, row), bold);
 }
 
 // A radio button reports its selection through toggled() before setChecked()

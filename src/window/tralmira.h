@@ -52,10 +52,14 @@ private:
     void setDescriptionText(const std::string &text) override;
     std::string fullRoute(RowIndex row) const override;
 
-    void runClickProcedure(void (LinkedSelection::*procedure)(RowIndex), RowIndex row);
+    using ClickProcedure = void (LinkedSelection::*)(RowIndex);
+
+    void runClickProcedure(ClickProcedure procedure, RowIndex row);
     void createControls();
     QGroupBox *createFrame(const QString &caption, const QColor &colour);
-    QRadioButton *createButton(QGroupBox *frame, const QString &caption, const QColor &colour);
+    QRadioButton *createButton(QGroupBox *frame, const QString &name, const QString &caption,
+                               const QColor &colour, const QRect &geometry,
+                               ClickProcedure procedure, RowIndex row);
     void setTabOrder();
     QWidget *groupFocusStop(const ButtonGroup &group) const;
 

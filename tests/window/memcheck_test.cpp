@@ -3,18 +3,12 @@
 // no invalid access and no definite or indirect leak.
 
 #include "runningprogram.h"
+#include "windowplaces.h"
 
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-constexpr X11Session::Rect descriptionBox{8, 264, 473, 121};
-X11Session::Rect roadButton(int slot) { return {24, 32 + 20 * slot, 73, 20}; }
-X11Session::Rect sectionButton(int slot) { return {120, 32 + 20 * slot, 353, 20}; }
-
-} // namespace
+using namespace WindowPlaces;
 
 TEST(Memcheck, StartChoicesAndCloseAreClean)
 {

@@ -2,12 +2,14 @@
 // seen and driven from outside through the X protocol.
 
 #include "runningprogram.h"
+#include "windowplaces.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 using namespace std::chrono_literals;
+using namespace WindowPlaces;
 
 namespace {
 
@@ -18,10 +20,6 @@ constexpr std::uint32_t roadButtonColour = 0xC04000;
 constexpr std::uint32_t sectionFrameColour = 0x80FF80;
 constexpr std::uint32_t sectionButtonColour = 0x00FF00;
 
-// Places of the window in logical pixels, as it is designed at 96 dots per inch.
-constexpr X11Session::Rect descriptionBox{8, 264, 473, 121};
-X11Session::Rect roadButton(int slot) { return {24, 32 + 20 * slot, 73, 20}; }
-X11Session::Rect sectionButton(int slot) { return {120, 32 + 20 * slot, 353, 20}; }
 
 class RealWindow : public ::testing::TestWithParam<int>
 {
