@@ -22,18 +22,29 @@ ensure_packages() {
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# What building and starting the program needs.
+# What building and starting the program needs: the compiler and Qt, the
+# Wayland platform for Wayland sessions, Qt's Bulgarian texts and the font.
 build_packages=(
     g++ cmake ninja-build pkgconf
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev qt6-wayland qt6-translations-l10n
     fonts-liberation2 fontconfig
 )
 
-# What the tests need on top: GoogleTest, an X server for the real-window
-# tests and the X libraries they drive it with, and the tools that validate
-# and build the desktop files, the Windows resources and the Debian package.
+# What the tests need on top: GoogleTest, an X server and a Wayland
+# compositor with XWayland for the real-window tests and the X libraries they
+# drive them with, a font family of another size for the missing-font test,
+# and the tools that validate and build the desktop files, the Windows
+# resources and the Debian package.
 test_packages=(
     libgtest-dev valgrind
-    xvfb xauth libx11-dev libxtst-dev
+    xvfb xauth libx11-dev libxtst-dev weston xwayland fonts-dejavu-core
     desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
+)
+
+# What the Windows build needs on top: the MinGW-w64 cross compiler, the tools
+# that fetch and unpack Debian's Qt source, Qt's Bulgarian translations and
+# the zip tool.
+windows_packages=(
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev
+    qt6-translations-l10n zip
 )

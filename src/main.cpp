@@ -1,21 +1,28 @@
+#include "platformstartguard.h"
+#include "startupplan.h"
 #include "tralmira.h"
-#include "version.h"
+#include "tralmiraapplication.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tralmira"));
-    QApplication::setApplicationVersion(QStringLiteral(TRALMIRA_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral(TRALMIRA_APP_ID));
+    const StartupPlan plan = planStartup({argv + 1, argv + argc}, processEnvironment);
+    if (plan.action == StartupPlan::Action::AnswerCommandLine)
+        return TralmiraApplication::answerCommandLine(argc, argv);
+    if (plan.action == StartupPlan::Action::ReportNoDisplay) {
+        std::fprintf(stderr, "%s\n", plan.problem.c_str());
+        return 1;
+    }
+    if (!plan.platform.empty())
+        qputenv("QT_QPA_PLATFORM", plan.platform.c_str());
 
-    // Only what every desktop program answers: --help and --version.
-    QCommandLineParser options;
-    options.addHelpOption();
-    options.addVersionOption();
-    options.process(app);
+    PlatformStartGuard guard(unreachableDisplayMessage(processEnvironment));
+    QApplication app(argc, argv);
+    guard.release();
+    TralmiraApplication::prepare(app);
 
     Tralmira window;
     window.Form_Load();

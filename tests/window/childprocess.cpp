@@ -10,12 +10,13 @@
 extern char **environ;
 
 ChildProcess::ChildProcess(const std::vector<std::string> &command,
-                           const std::vector<std::string> &environment, const std::string &errorFile)
+                           const std::vector<std::string> &environment, const std::string &errorFile,
+                           Environment base, const std::string &outputFile)
 {
     // The test's own environment, with the given variables in place of any
     // of the same name.
     std::vector<std::string> variables(environment);
-    for (char **entry = environ; *entry; ++entry) {
+    for (char **entry = environ; base == Environment::Inherited && *entry; ++entry) {
         const std::string line(*entry);
         const std::string name = line.substr(0, line.find('=') + 1);
         bool replaced = false;
@@ -39,6 +40,9 @@ ChildProcess::ChildProcess(const std::vector<std::string> &command,
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
+    if (!outputFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);

@@ -11,9 +11,14 @@
 class ChildProcess
 {
 public:
-    // command: the program's path, then its arguments.
+    // What the process's environment starts from, before the given variables.
+    enum class Environment { Inherited, Empty };
+
+    // command: the program's path, then its arguments. The standard error
+    // goes to errorFile, the standard output to outputFile if one is given.
     ChildProcess(const std::vector<std::string> &command,
-                 const std::vector<std::string> &environment, const std::string &errorFile);
+                 const std::vector<std::string> &environment, const std::string &errorFile,
+                 Environment base = Environment::Inherited, const std::string &outputFile = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;

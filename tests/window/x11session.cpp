@@ -62,26 +62,37 @@ std::optional<X11Session::Window> X11Session::waitForWindow(pid_t pid,
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-        std::optional<Window> found;
-        for (unsigned int i = 0; i < count && !found; ++i) {
-            const auto owner = property(children[i], "_NET_WM_PID", "CARDINAL");
-            XWindowAttributes attributes;
-            if (owner && owner->size() >= sizeof(long)
-                && *reinterpret_cast<const long *>(owner->data()) == pid
-                && XGetWindowAttributes(display, children[i], &attributes)
-                && attributes.map_state == IsViewable)
-                found = children[i];
-        }
-        if (children)
-            XFree(children);
-        if (found)
+        // Without a window manager the window is a child of the root; a
+        // reparenting one puts it inside a frame of its own.
+        if (const auto found = findOwnedBy(DefaultRootWindow(display), pid, 2))
             return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return std::nullopt;
+}
+
+std::optional<X11Session::Window> X11Session::findOwnedBy(Window parent, pid_t pid,
+                                                          int depth) const
+{
+    ::Window root = 0, parentOfParent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOfParent, &children, &count))
+        return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        const auto owner = property(children[i], "_NET_WM_PID", "CARDINAL");
+        XWindowAttributes attributes;
+        if (owner && owner->size() >= sizeof(long)
+            && *reinterpret_cast<const long *>(owner->data()) == pid
+            && XGetWindowAttributes(display, children[i], &attributes)
+            && attributes.map_state == IsViewable)
+            found = children[i];
+    }
+    for (unsigned int i = 0; i < count && !found && depth > 1; ++i)
+        found = findOwnedBy(children[i], pid, depth - 1);
+    if (children)
+        XFree(children);
+    return found;
 }
 
 std::string X11Session::title(Window window) const
@@ -98,6 +109,29 @@ std::optional<X11Session::SizeLimits> X11Session::sizeLimits(Window window) cons
         || (hints.flags & (PMinSize | PMaxSize)) != (PMinSize | PMaxSize))
         return std::nullopt;
     return SizeLimits{hints.min_width, hints.min_height, hints.max_width, hints.max_height};
+}
+
+std::optional<X11Session::Rect> X11Session::requestedGeometry(Window window) const
+{
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(display, window, &hints, &supplied)
+        || !(hints.flags & (USPosition | PPosition)))
+        return std::nullopt;
+    return Rect{hints.x, hints.y, hints.width, hints.height};
+}
+
+std::optional<long> X11Session::allowedFunctions(Window window) const
+{
+    // flags, functions, decorations, input mode, status
+    const auto hints = property(window, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS");
+    if (!hints || hints->size() < 2 * sizeof(long))
+        return std::nullopt;
+    const auto *fields = reinterpret_cast<const long *>(hints->data());
+    constexpr long functionsGiven = 1;
+    if (!(fields[0] & functionsGiven))
+        return std::nullopt;
+    return fields[1];
 }
 
 X11Session::Rect X11Session::geometry(Window window) const

@@ -57,6 +57,13 @@ public:
 
     std::string title(Window window) const;
     std::optional<SizeLimits> sizeLimits(Window window) const;
+    // Where and how large the program asked the window manager to put the
+    // window (WM_NORMAL_HINTS), which a reparenting window manager may not
+    // follow; nothing when it asked for no place.
+    std::optional<Rect> requestedGeometry(Window window) const;
+    // The window functions the program allows (_MOTIF_WM_HINTS), or nothing
+    // when it sets none.
+    std::optional<long> allowedFunctions(Window window) const;
     Rect geometry(Window window) const; // on the screen
     Image screenshot(Window window) const;
 
@@ -66,6 +73,7 @@ public:
     void requestClose(Window window) const;
 
 private:
+    std::optional<Window> findOwnedBy(Window parent, pid_t pid, int depth) const;
     std::optional<std::vector<unsigned char>> property(Window window, const char *name,
                                                        const char *type) const;
 

@@ -1,0 +1,70 @@
+#include "startupplan.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using Action = StartupPlan::Action;
+
+struct Case
+{
+    const char *what;
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> environment;
+    Action action;
+    std::string platform;
+};
+
+EnvironmentLookup lookupIn(const std::map<std::string, std::string> &variables)
+{
+    return [&variables](const std::string &name) -> std::optional<std::string> {
+        const auto found = variables.find(name);
+        if (found == variables.end())
+            return std::nullopt;
+        return found->second;
+    };
+}
+
+} // namespace
+
+TEST(StartupPlan, ChoosesFromTheCommandLineAndTheSession)
+{
+    const Case cases[] = {
+        {"--version needs no display", {"--version"}, {}, Action::AnswerCommandLine, ""},
+        {"-h needs no display", {"-h"}, {{"DISPLAY", ":0"}}, Action::AnswerCommandLine, ""},
+        {"--help-all needs no display", {"--help-all"}, {}, Action::AnswerCommandLine, ""},
+        {"nothing to show on", {}, {}, Action::ReportNoDisplay, ""},
+        {"empty variables are no display", {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+         Action::ReportNoDisplay, ""},
+        {"X11", {}, {{"DISPLAY", ":0"}}, Action::ShowWindow, "xcb"},
+        {"Wayland alone", {}, {{"WAYLAND_DISPLAY", "wayland-0"}}, Action::ShowWindow, "wayland"},
+        {"Wayland with XWayland", {}, {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":1"}},
+         Action::ShowWindow, "xcb"},
+        {"the user's platform variable", {},
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":1"}, {"QT_QPA_PLATFORM", "wayland"}},
+         Action::ShowWindow, ""},
+        {"the user's platform option", {"-platform", "wayland"},
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":1"}}, Action::ShowWindow, ""},
+        {"a chosen platform needs no display", {}, {{"QT_QPA_PLATFORM", "offscreen"}},
+         Action::ShowWindow, ""},
+        {"--platform with two dashes", {"--platform", "offscreen"}, {}, Action::ShowWindow, ""},
+    };
+    for (const Case &each : cases) {
+        const StartupPlan plan = planStartup(each.arguments, lookupIn(each.environment));
+        EXPECT_EQ(plan.action, each.action) << each.what;
+        EXPECT_EQ(plan.platform, each.platform) << each.what;
+        EXPECT_EQ(plan.problem.empty(), each.action != Action::ReportNoDisplay) << each.what;
+    }
+}
+
+TEST(StartupPlan, UnreachableDisplayNamesWhatWasTried)
+{
+    const std::map<std::string, std::string> session{{"DISPLAY", ":5"},
+                                                     {"WAYLAND_DISPLAY", "wayland-1"}};
+    const std::string message = unreachableDisplayMessage(lookupIn(session));
+    EXPECT_NE(message.find("DISPLAY=:5"), std::string::npos) << message;
+    EXPECT_NE(message.find("WAYLAND_DISPLAY=wayland-1"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+}

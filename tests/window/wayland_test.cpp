@@ -1,0 +1,120 @@
+// The built program in a Wayland session on a compositor that each test
+// starts itself: Wayland alone, and Wayland with XWayland beside it.
+
+#include "childprocess.h"
+#include "runningprogram.h"
+#include "westonserver.h"
+#include "x11session.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::uint32_t labelColour = 0xFFC080;
+
+std::string contents(const std::string &file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class WaylandSession : public ::testing::Test
+{
+protected:
+    void start(WestonServer::XWayland xwayland)
+    {
+        compositor = std::make_unique<WestonServer>(1024, 768, xwayland);
+        if (!compositor->failure().empty())
+            GTEST_SKIP() << "the compositor cannot run here: " << compositor->failure();
+        errorFile = compositor->runtimeDir() + "/program-errors";
+        std::vector<std::string> environment{"WAYLAND_DISPLAY=" + compositor->waylandDisplay(),
+                                             "XDG_RUNTIME_DIR=" + compositor->runtimeDir(),
+                                             "XDG_SESSION_TYPE=wayland",
+                                             // What the program says to the compositor.
+                                             "WAYLAND_DEBUG=client"};
+        if (!compositor->x11Display().empty())
+            environment.push_back("DISPLAY=" + compositor->x11Display());
+        environment.push_back("PATH=/usr/bin:/bin");
+        program = std::make_unique<ChildProcess>(std::vector<std::string>{TRALMIRA_PROGRAM},
+                                                 environment, errorFile,
+                                                 ChildProcess::Environment::Empty);
+        ASSERT_TRUE(program->started());
+    }
+
+    std::string said() const { return contents(errorFile); }
+
+    std::unique_ptr<WestonServer> compositor;
+    std::unique_ptr<ChildProcess> program;
+    std::string errorFile;
+};
+
+} // namespace
+
+TEST_F(WaylandSession, WaylandAloneShowsTheFixedWindowNatively)
+{
+    start(WestonServer::XWayland::Off);
+    // Up, and drawn: a buffer attached to its surface and committed.
+    ASSERT_TRUE(waitUntil([&] { return said().find(".attach(wl_buffer@") != std::string::npos; },
+                          20s))
+        << said();
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(program->running()) << said();
+
+    const std::string protocol = said();
+    EXPECT_NE(protocol.find(".set_title(\"www.verdolina.example Вердолина\")"), std::string::npos);
+    EXPECT_NE(protocol.find(".set_app_id(\"example.verdolina.tralmira\")"), std::string::npos);
+    EXPECT_NE(protocol.find(".set_min_size(493, 395)"), std::string::npos);
+    EXPECT_NE(protocol.find(".set_max_size(493, 395)"), std::string::npos);
+
+    program->terminate();
+    EXPECT_TRUE(program->waitForExit(10s).has_value() || !program->running());
+}
+
+TEST_F(WaylandSession, BesideXWaylandTheWindowIsShownAsDesigned)
+{
+    start(WestonServer::XWayland::On);
+    X11Session x11(compositor->x11Display());
+    ASSERT_TRUE(x11.connected());
+    const auto window = x11.waitForWindow(program->id(), 20s);
+    ASSERT_TRUE(window) << said();
+
+    // Through XWayland, not beside it.
+    EXPECT_EQ(said().find("wl_display@1.get_registry"), std::string::npos) << said();
+
+    EXPECT_EQ(x11.title(*window), "www.verdolina.example Вердолина");
+    const auto limits = x11.sizeLimits(*window);
+    ASSERT_TRUE(limits);
+    EXPECT_EQ(limits->minWidth, 493);
+    EXPECT_EQ(limits->minHeight, 395);
+    EXPECT_EQ(limits->maxWidth, 493);
+    EXPECT_EQ(limits->maxHeight, 395);
+
+    // A close box only: the window can be closed and moved, not minimized
+    // or maximized.
+    const auto functions = x11.allowedFunctions(*window);
+    ASSERT_TRUE(functions);
+    constexpr long minimize = 8, maximize = 16, close = 32;
+    EXPECT_TRUE(*functions & close);
+    EXPECT_FALSE(*functions & (minimize | maximize));
+
+    // Asked for in the middle of the screen.
+    const auto place = x11.requestedGeometry(*window);
+    ASSERT_TRUE(place);
+    const X11Session::Rect screen = x11.screenSize();
+    EXPECT_NEAR(place->x + 493 / 2, screen.width / 2, 2);
+    EXPECT_NEAR(place->y + 395 / 2, screen.height / 2, 2);
+
+    EXPECT_TRUE(waitUntil([&] { return x11.screenshot(*window).at(60, 10) == labelColour; }, 10s));
+
+    x11.requestClose(*window);
+    const auto status = program->waitForExit(10s);
+    ASSERT_TRUE(status) << said();
+    EXPECT_EQ(*status, 0);
+}

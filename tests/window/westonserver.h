@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+
+// A Wayland compositor of our own for one test: Debian's weston on its
+// headless backend, in a runtime folder of its own, optionally with XWayland
+// for a mixed session. Ended when the object goes.
+class WestonServer
+{
+public:
+    enum class XWayland { Off, On };
+
+    WestonServer(int width, int height, XWayland xwayland);
+    ~WestonServer();
+    WestonServer(const WestonServer &) = delete;
+    WestonServer &operator=(const WestonServer &) = delete;
+
+    // Why the compositor cannot run here; empty when it runs.
+    const std::string &failure() const { return problem; }
+
+    // The values for a client's WAYLAND_DISPLAY, XDG_RUNTIME_DIR and, with
+    // XWayland, DISPLAY.
+    const std::string &waylandDisplay() const { return socket; }
+    std::string runtimeDir() const { return folder.string(); }
+    const std::string &x11Display() const { return x11; }
+
+private:
+    pid_t pid = -1;
+    std::filesystem::path folder;
+    std::string socket = "wayland-tralmira";
+    std::string x11;
+    std::string problem;
+};
