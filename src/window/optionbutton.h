@@ -3,7 +3,10 @@
 #include <QRadioButton>
 
 // A radio button that takes a click anywhere on its coloured strip, not only
-// on its circle and caption: the strips are the buttons users see.
+// on its circle and caption: the strips are the buttons users see. An arrow
+// key moves to the neighbouring button of the group and chooses it, also
+// before anything is chosen, as radio groups do on Windows, in GTK and on
+// the web; Qt alone chooses only when the focused button was chosen.
 class OptionButton : public QRadioButton
 {
     Q_OBJECT
@@ -13,4 +16,5 @@ public:
 
 protected:
     bool hitButton(const QPoint &pos) const override;
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -23,6 +23,24 @@ void paintBackground(QWidget *widget, const QColor &colour)
     widget->setAutoFillBackground(true);
 }
 
+// A control's fixed background, and text that reads on it: the platform's
+// colours where they do. Some styles draw a frame's caption in the text
+// colour, which its buttons must not take for their check marks.
+void colourControl(QWidget *control, const QColor &background, const QPalette &platform)
+{
+    using WindowDesign::readableText;
+    QPalette palette = control->palette();
+    palette.setColor(control->backgroundRole(), background);
+    palette.setColor(QPalette::WindowText,
+                     readableText(platform.color(QPalette::WindowText), background));
+    palette.setColor(QPalette::Text, qobject_cast<QGroupBox *>(control)
+                                         ? readableText(platform.color(QPalette::Text), background)
+                                         : platform.color(QPalette::Text));
+    if (palette != control->palette() || !control->testAttribute(Qt::WA_SetPalette))
+        control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
 QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -55,6 +73,7 @@ Tralmira::Tralmira(QWidget *parent)
     setFixedSize(WindowDesign::toPixels(WindowDesign::clientArea).size());
 
     createControls();
+    applyColours();
     setTabOrder();
     Text1->setFocus();
 
@@ -78,13 +97,12 @@ void Tralmira::createControls()
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setFont(font());
     Label1->setGeometry(toPixels(WindowDesign::Label1));
-    paintBackground(Label1, labelColour);
 
-    Frame1 = createFrame(roadFrameCaption(), roadFrameColour);
+    Frame1 = createFrame(roadFrameCaption());
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(toPixels(WindowDesign::Frame1));
 
-    Frame2 = createFrame(sectionFrameCaption(), sectionFrameColour);
+    Frame2 = createFrame(sectionFrameCaption());
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setGeometry(toPixels(WindowDesign::Frame2));
 
@@ -93,11 +111,11 @@ void Tralmira::createControls()
         const auto index = static_cast<std::size_t>(row);
 
         Option1[index] = createButton(Frame1, QStringLiteral("Option1(%1)").arg(row),
-                                      fromUtf8(route.roadNumber), roadButtonColour,
+                                      fromUtf8(route.roadNumber),
                                       toPixels(atSlot(WindowDesign::Option1, route.roadSlot)),
                                       &LinkedSelection::Option1_Click, row);
         Option2[index] = createButton(Frame2, QStringLiteral("Option2(%1)").arg(row),
-                                      fromUtf8(route.section), sectionButtonColour,
+                                      fromUtf8(route.section),
                                       toPixels(atSlot(WindowDesign::Option2, route.sectionSlot)),
                                       &LinkedSelection::Option2_Click, row);
         List1.append(fromUtf8(route.fullRoute));
@@ -120,24 +138,48 @@ void Tralmira::runClickProcedure(ClickProcedure procedure, RowIndex row)
     }
 }
 
-QGroupBox *Tralmira::createFrame(const QString &caption, const QColor &colour)
+QGroupBox *Tralmira::createFrame(const QString &caption)
 {
     auto *frame = new QGroupBox(caption, this);
     frame->setFont(WindowDesign::font());
-    paintBackground(frame, colour);
     return frame;
+}
+
+// Again whenever the platform's colours change, as when the desktop turns to
+// its dark colour scheme at dusk.
+void Tralmira::applyColours()
+{
+    using namespace WindowDesign;
+    const QPalette platform = palette();
+    colourControl(Label1, labelColour, platform);
+    colourControl(Frame1, roadFrameColour, platform);
+    colourControl(Frame2, sectionFrameColour, platform);
+    for (QRadioButton *button : Option1)
+        colourControl(button, roadButtonColour, platform);
+    for (QRadioButton *button : Option2)
+        colourControl(button, sectionButtonColour, platform);
+}
+
+void Tralmira::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The window's own background is set before its controls exist.
+    const bool built = Label1 != nullptr;
+    if (built
+        && (event->type() == QEvent::PaletteChange
+            || event->type() == QEvent::ApplicationPaletteChange))
+        applyColours();
 }
 
 // A button of a group, whose selection runs the group's click procedure.
 QRadioButton *Tralmira::createButton(QGroupBox *frame, const QString &name, const QString &caption,
-                                     const QColor &colour, const QRect &geometry,
+                                     const QRect &geometry,
                                      ClickProcedure procedure, RowIndex row)
 {
     auto *button = new OptionButton(caption, frame);
     button->setObjectName(name);
     button->setFont(WindowDesign::font());
     button->setGeometry(geometry);
-    paintBackground(button, colour);
     connect(button, &QRadioButton::toggled, this, [this, procedure, row](bool selected) {
         if (selected)
             runClickProcedure(procedure, row);

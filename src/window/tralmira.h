@@ -41,6 +41,7 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     std::string roadCaption(RowIndex row) const override;
@@ -56,10 +57,11 @@ private:
 
     void runClickProcedure(ClickProcedure procedure, RowIndex row);
     void createControls();
-    QGroupBox *createFrame(const QString &caption, const QColor &colour);
+    QGroupBox *createFrame(const QString &caption);
     QRadioButton *createButton(QGroupBox *frame, const QString &name, const QString &caption,
-                               const QColor &colour, const QRect &geometry,
+                               const QRect &geometry,
                                ClickProcedure procedure, RowIndex row);
+    void applyColours();
     void setTabOrder();
     QWidget *groupFocusStop(const ButtonGroup &group) const;
 

@@ -1,6 +1,10 @@
 #include "windowdesign.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFontDatabase>
+
+#include <cmath>
 
 namespace WindowDesign {
 
@@ -15,13 +19,76 @@ Twips atSlot(const Twips &button, int slot)
     return Twips{button.left, slotHeight * slot, button.width, button.height};
 }
 
+namespace {
+
+double luminance(const QColor &colour)
+{
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+           + 0.0722 * linear(colour.blueF());
+}
+
+// Where the serif face that comes with the program lies: beside the program
+// (Windows, the build tree), in the installed data folder, or in the macOS
+// bundle's resources.
+QStringList shippedFontFolders()
+{
+    const QDir program(QCoreApplication::applicationDirPath());
+    return {program.filePath(QStringLiteral("fonts")),
+            program.filePath(QStringLiteral("../share/tralmira/fonts")),
+            program.filePath(QStringLiteral("../Resources/fonts"))};
+}
+
+QString loadShippedSerif()
+{
+    for (const QString &folder : shippedFontFolders()) {
+        const QDir fonts(folder);
+        const int regular =
+            QFontDatabase::addApplicationFont(fonts.filePath(QStringLiteral("LiberationSerif-Regular.ttf")));
+        if (regular < 0)
+            continue;
+        QFontDatabase::addApplicationFont(fonts.filePath(QStringLiteral("LiberationSerif-Bold.ttf")));
+        const QStringList families = QFontDatabase::applicationFontFamilies(regular);
+        if (!families.isEmpty())
+            return families.first();
+    }
+    return QStringLiteral("Liberation Serif");
+}
+
+// Naming one family that is there spares Qt the search for a substitute of
+// a missing one, a costly part of start-up.
+QString serifFamily()
+{
+    for (const QString &installed : {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")})
+        if (QFontDatabase::hasFamily(installed))
+            return installed;
+    return loadShippedSerif();
+}
+
+} // namespace
+
+double contrastRatio(const QColor &one, const QColor &other)
+{
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor readableText(const QColor &platformText, const QColor &background)
+{
+    constexpr double readable = 3.0;
+    if (contrastRatio(platformText, background) >= readable)
+        return platformText;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
+}
+
 QFont font()
 {
-    // Naming one family that is installed spares Qt the search for a
-    // substitute of a missing one, a costly part of start-up.
-    static const QString family = QFontDatabase::hasFamily(QStringLiteral("Times New Roman"))
-                                      ? QStringLiteral("Times New Roman")
-                                      : QStringLiteral("Liberation Serif");
+    static const QString family = serifFamily();
     QFont font(family, 12, QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);

@@ -42,7 +42,8 @@ inline constexpr Twips Text1        {  120,  3960,  7095,  1815};
 // A button of a group at its slot, 1 (top) to 9.
 Twips atSlot(const Twips &button, int slot);
 
-// Background colours; text colours are the platform's.
+// Background colours, fixed whatever the platform's colour scheme; text
+// colours are the platform's where they read on them (readableText).
 inline constexpr QColor windowColour{192, 192, 255};
 inline constexpr QColor labelColour{255, 192, 128};
 inline constexpr QColor roadFrameColour{255, 192, 128};
@@ -50,8 +51,19 @@ inline constexpr QColor roadButtonColour{192, 64, 0};
 inline constexpr QColor sectionFrameColour{128, 255, 128};
 inline constexpr QColor sectionButtonColour{0, 255, 0};
 
+// The platform's text colour where it reads on a fixed background at 3 : 1
+// or better; otherwise black or white, whichever reads better. A dark or
+// high-contrast colour scheme brings light text, which the fixed light
+// backgrounds would leave unreadable.
+QColor readableText(const QColor &platformText, const QColor &background);
+// The contrast of two colours as the Web Content Accessibility Guidelines
+// measure it: 1 (none) to 21 (black on white).
+double contrastRatio(const QColor &one, const QColor &other);
+
 // Times New Roman 12 pt where it is installed; elsewhere the serif face with
-// the same metrics, which has Cyrillic too.
+// the same metrics, which has Cyrillic too: the installed one, or the copy
+// that comes with the program. The window's layout is fixed, and a wider
+// face would cut its captions.
 QFont font();
 
 // The publisher's address, one blank and the publisher's name.
