@@ -10,11 +10,6 @@
 
 namespace TralmiraApplication {
 
-namespace {
-
-// Qt's own texts (the text box's context menu, the help of the command
-// line) in Bulgarian, as the window is, whatever the system's language.
-// Without Qt's translations installed they stay as Qt has them.
 void translateToolkit(QCoreApplication &application)
 {
     auto *translator = new QTranslator(&application);
@@ -24,8 +19,6 @@ void translateToolkit(QCoreApplication &application)
     else
         delete translator;
 }
-
-} // namespace
 
 void prepare(QCoreApplication &application)
 {

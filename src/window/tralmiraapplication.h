@@ -11,6 +11,11 @@ namespace TralmiraApplication {
 // --version, which end the process; an unknown option ends it too.
 void prepare(QCoreApplication &application);
 
+// Qt's own texts (the text box's context menu, the help of the command
+// line) in Bulgarian, as the window is, whatever the system's language;
+// without Qt's translations installed they stay as Qt has them.
+void translateToolkit(QCoreApplication &application);
+
 // For --help and --version, which need no display: answers them without
 // starting the windowing system. Returns the exit status.
 int answerCommandLine(int argc, char *argv[]);

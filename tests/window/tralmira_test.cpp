@@ -1,6 +1,7 @@
 #include "descriptionbox.h"
 #include "routetable.h"
 #include "tralmira.h"
+#include "tralmiraapplication.h"
 #include "windowdesign.h"
 
 #include <QAbstractItemView>
@@ -10,6 +11,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -432,4 +434,37 @@ TEST_F(TralmiraWindow, ControlsAreReachableThroughAccessibility)
                 pending.push_back(child);
     }
     EXPECT_GE(visited, 22);
+}
+
+TEST_F(TralmiraWindow, ArrowKeysChooseFromTheFirstKeyInEitherGroup)
+{
+    // Tab enters the road group at its first button in the focus order.
+    QWidget *road = tab();
+    ASSERT_EQ(road, button(roads(), 3));
+    QTest::keyClick(road, Qt::Key_Down);
+    expectChosen(4);
+    EXPECT_EQ(QApplication::focusWidget(), button(roads(), 4));
+
+    // A window of its own for the section group, with nothing chosen yet.
+    window = std::make_unique<Tralmira>();
+    window->Form_Load();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    tab();
+    QWidget *section = tab();
+    ASSERT_EQ(section, button(sections(), 1)); // slot 9, the bottom one
+    QTest::keyClick(section, Qt::Key_Up);
+    expectChosen(sectionRowAt(8));
+}
+
+TEST_F(TralmiraWindow, ToolkitTextsAreBulgarian)
+{
+    TralmiraApplication::translateToolkit(*QCoreApplication::instance());
+    std::unique_ptr<QMenu> menu(window->descriptionBox()->createStandardContextMenu());
+    QStringList texts; // each with its shortcut after a tab
+    for (const QAction *action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text().section(u'\t', 0, 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("&Копиране"))) << texts.join(u'|');
+    EXPECT_TRUE(texts.contains(QStringLiteral("Избиране на всичко"))) << texts.join(u'|');
 }
