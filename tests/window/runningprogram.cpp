@@ -11,7 +11,8 @@ constexpr std::uint32_t labelColour = 0xFFC080;
 } // namespace
 
 RunningProgram::RunningProgram(const std::vector<std::string> &command, int scale,
-                               std::chrono::milliseconds startTimeout)
+                               std::chrono::milliseconds startTimeout,
+                               const std::vector<std::string> &environment)
     : factor(scale)
 {
     server = std::make_unique<XvfbServer>(1024 * scale, 768 * scale);
@@ -25,12 +26,11 @@ RunningProgram::RunningProgram(const std::vector<std::string> &command, int scal
         return;
     }
     runtimeDir = folder;
-    child = std::make_unique<ChildProcess>(
-        command,
-        std::vector<std::string>{"DISPLAY=" + server->display(), "QT_QPA_PLATFORM=xcb",
-                                 "QT_SCALE_FACTOR=" + std::to_string(scale),
-                                 "XDG_RUNTIME_DIR=" + runtimeDir.string()},
-        (runtimeDir / "errors").string());
+    std::vector<std::string> variables{"DISPLAY=" + server->display(), "QT_QPA_PLATFORM=xcb",
+                                       "QT_SCALE_FACTOR=" + std::to_string(scale),
+                                       "XDG_RUNTIME_DIR=" + runtimeDir.string()};
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    child = std::make_unique<ChildProcess>(command, variables, (runtimeDir / "errors").string());
     if (!child->started()) {
         problem = "the program did not start";
         return;

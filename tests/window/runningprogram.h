@@ -17,8 +17,10 @@
 class RunningProgram
 {
 public:
+    // environment: variables for the program on top of the display's.
     RunningProgram(const std::vector<std::string> &command, int scale,
-                   std::chrono::milliseconds startTimeout);
+                   std::chrono::milliseconds startTimeout,
+                   const std::vector<std::string> &environment = {});
     ~RunningProgram();
     RunningProgram(const RunningProgram &) = delete;
     RunningProgram &operator=(const RunningProgram &) = delete;

@@ -1,0 +1,156 @@
+// The built program on a machine whose only fonts are DejaVu, as several
+// distributions have it: neither Times New Roman nor Liberation Serif is
+// installed, and fontconfig would give the wider DejaVu Serif.
+
+#include "runningprogram.h"
+#include "windowplaces.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace std::chrono_literals;
+using namespace WindowPlaces;
+
+namespace {
+
+constexpr std::uint32_t roadButtonColour = 0xC04000;
+constexpr std::uint32_t sectionButtonColour = 0x00FF00;
+
+// A fontconfig configuration of its own: the system's rules for rendering,
+// but DejaVu's folder as the only one with fonts.
+class DejaVuOnly
+{
+public:
+    DejaVuOnly()
+    {
+        char name[] = "/tmp/tralmira-fonts-XXXXXX";
+        if (!mkdtemp(name))
+            return;
+        folder = name;
+        std::ofstream(folder / "fonts.conf")
+            << "<?xml version=\"1.0\"?>\n"
+               "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+               "<fontconfig>\n"
+               "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+               "  <cachedir>" << (folder / "cache").string() << "</cachedir>\n"
+               "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+               "</fontconfig>\n";
+    }
+    ~DejaVuOnly()
+    {
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
+    }
+
+    bool available() const { return std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"); }
+    std::vector<std::string> environment() const
+    {
+        // No home folder, whose own fonts fontconfig would add.
+        return {"FONTCONFIG_FILE=" + (folder / "fonts.conf").string(), "HOME=" + folder.string()};
+    }
+    const std::filesystem::path &path() const { return folder; }
+
+private:
+    std::filesystem::path folder;
+};
+
+// The window at start, with the task statement, and after choosing the
+// longest section (row 6, section slot 5), bold in both groups.
+struct Shots
+{
+    X11Session::Image start;
+    X11Session::Image chosen;
+};
+
+Shots photograph(RunningProgram &program)
+{
+    Shots shots;
+    shots.start = program.screenshot();
+    program.clickAt(sectionButton(5));
+    program.changes(shots.start, descriptionBox, 5s);
+    std::this_thread::sleep_for(200ms); // the pressed look fades
+    shots.chosen = program.screenshot();
+    return shots;
+}
+
+// The description box's text starts right of the cursor, which blinks.
+constexpr X11Session::Rect descriptionText{descriptionBox.x + 12, descriptionBox.y + 2,
+                                           descriptionBox.width - 32, descriptionBox.height - 4};
+
+// Every caption ends inside its strip: the last columns show the strip's colour.
+std::vector<std::string> cutCaptions(const RunningProgram &program, const X11Session::Image &shot)
+{
+    std::vector<std::string> cut;
+    for (int slot = 1; slot <= 9; ++slot) {
+        const struct
+        {
+            const char *group;
+            X11Session::Rect strip;
+            std::uint32_t colour;
+        } buttons[] = {{"road", roadButton(slot), roadButtonColour},
+                       {"section", sectionButton(slot), sectionButtonColour}};
+        for (const auto &button : buttons)
+            for (int x = button.strip.x + button.strip.width - 3;
+                 x < button.strip.x + button.strip.width; ++x)
+                for (int y = button.strip.y + 2; y < button.strip.y + button.strip.height - 2; ++y)
+                    if (program.pixel(shot, x, y) != button.colour) {
+                        cut.push_back(std::string(button.group) + " slot " + std::to_string(slot));
+                        x = y = 1 << 20;
+                    }
+    }
+    return cut;
+}
+
+class MissingFonts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!fonts.available())
+            GTEST_SKIP() << "DejaVu Serif is not installed";
+        RunningProgram normal({TRALMIRA_PROGRAM}, 1, 20s);
+        ASSERT_EQ(normal.failure(), "");
+        onANormalMachine = photograph(normal);
+    }
+
+    int differences(const X11Session::Image &one, const X11Session::Image &other) const
+    {
+        int count = 0;
+        for (const X11Session::Rect &area :
+             {X11Session::Rect{0, 0, 493, 262}, descriptionText})
+            count += one.differences(other, area);
+        return count;
+    }
+
+    DejaVuOnly fonts;
+    Shots onANormalMachine;
+};
+
+} // namespace
+
+TEST_F(MissingFonts, ProgramUsesItsOwnSerifAndLooksAsOnANormalMachine)
+{
+    RunningProgram program({TRALMIRA_PROGRAM}, 1, 20s, fonts.environment());
+    ASSERT_EQ(program.failure(), "");
+    const Shots shots = photograph(program);
+    // The same face at the same size draws the same pixels: the task
+    // statement broken where its lines break, every caption where it was.
+    EXPECT_EQ(differences(shots.start, onANormalMachine.start), 0);
+    EXPECT_EQ(differences(shots.chosen, onANormalMachine.chosen), 0);
+    EXPECT_EQ(cutCaptions(program, shots.chosen), std::vector<std::string>{});
+    EXPECT_EQ(program.errors(), "");
+}
+
+// Without the font that comes with it, the program would get DejaVu Serif:
+// this is what the test above guards against.
+TEST_F(MissingFonts, WithoutItsOwnSerifTheCaptionsWouldBeCut)
+{
+    const std::filesystem::path alone = fonts.path() / "tralmira";
+    std::filesystem::copy_file(TRALMIRA_PROGRAM, alone);
+    RunningProgram program({alone.string()}, 1, 20s, fonts.environment());
+    ASSERT_EQ(program.failure(), "");
+    const Shots shots = photograph(program);
+    EXPECT_GT(differences(shots.start, onANormalMachine.start), 0);
+    EXPECT_NE(cutCaptions(program, shots.chosen), std::vector<std::string>{});
+}
