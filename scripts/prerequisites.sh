@@ -48,3 +48,9 @@ windows_packages=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev
     qt6-translations-l10n zip
 )
+
+# What trying the Windows build needs: Wine, its own fonts for the prefix,
+# and unzip to unpack the zip as a teacher would.
+wine_packages=(
+    wine wine64 fonts-wine unzip
+)

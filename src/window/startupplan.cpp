@@ -25,6 +25,14 @@ bool platformChosenByUser(const std::vector<std::string> &arguments,
               });
 }
 
+// Only X11 and Wayland sessions name their display in the environment; the
+// other desktops have one windowing platform, always there.
+#if defined(_WIN32) || defined(__APPLE__)
+constexpr bool displayNamedInEnvironment = false;
+#else
+constexpr bool displayNamedInEnvironment = true;
+#endif
+
 constexpr const char *howToRun = "start Tralmira from a desktop session";
 
 } // namespace
@@ -39,11 +47,7 @@ StartupPlan planStartup(const std::vector<std::string> &arguments,
         plan.action = StartupPlan::Action::AnswerCommandLine;
         return plan;
     }
-#if defined(_WIN32) || defined(__APPLE__)
-    // These desktops have one windowing platform, always there.
-    return plan;
-#else
-    if (platformChosenByUser(arguments, environment))
+    if (!displayNamedInEnvironment || platformChosenByUser(arguments, environment))
         return plan;
 
     const bool wayland = isSet(environment, "WAYLAND_DISPLAY");
@@ -61,7 +65,6 @@ StartupPlan planStartup(const std::vector<std::string> &arguments,
     // maximize buttons, and Wayland leaves the place to the compositor.
     plan.platform = x11 ? "xcb" : "wayland";
     return plan;
-#endif
 }
 
 std::string unreachableDisplayMessage(const EnvironmentLookup &environment)

@@ -14,9 +14,6 @@ using namespace WindowPlaces;
 
 namespace {
 
-constexpr std::uint32_t roadButtonColour = 0xC04000;
-constexpr std::uint32_t sectionButtonColour = 0x00FF00;
-
 // A fontconfig configuration of its own: the system's rules for rendering,
 // but DejaVu's folder as the only one with fonts.
 class DejaVuOnly
@@ -78,28 +75,11 @@ Shots photograph(RunningProgram &program)
 constexpr X11Session::Rect descriptionText{descriptionBox.x + 12, descriptionBox.y + 2,
                                            descriptionBox.width - 32, descriptionBox.height - 4};
 
-// Every caption ends inside its strip: the last columns show the strip's colour.
-std::vector<std::string> cutCaptions(const RunningProgram &program, const X11Session::Image &shot)
+auto readPixel(const RunningProgram &program)
 {
-    std::vector<std::string> cut;
-    for (int slot = 1; slot <= 9; ++slot) {
-        const struct
-        {
-            const char *group;
-            X11Session::Rect strip;
-            std::uint32_t colour;
-        } buttons[] = {{"road", roadButton(slot), roadButtonColour},
-                       {"section", sectionButton(slot), sectionButtonColour}};
-        for (const auto &button : buttons)
-            for (int x = button.strip.x + button.strip.width - 3;
-                 x < button.strip.x + button.strip.width; ++x)
-                for (int y = button.strip.y + 2; y < button.strip.y + button.strip.height - 2; ++y)
-                    if (program.pixel(shot, x, y) != button.colour) {
-                        cut.push_back(std::string(button.group) + " slot " + std::to_string(slot));
-                        x = y = 1 << 20;
-                    }
-    }
-    return cut;
+    return [&program](const X11Session::Image &image, int x, int y) {
+        return program.pixel(image, x, y);
+    };
 }
 
 class MissingFonts : public ::testing::Test
@@ -138,7 +118,7 @@ TEST_F(MissingFonts, ProgramUsesItsOwnSerifAndLooksAsOnANormalMachine)
     // statement broken where its lines break, every caption where it was.
     EXPECT_EQ(differences(shots.start, onANormalMachine.start), 0);
     EXPECT_EQ(differences(shots.chosen, onANormalMachine.chosen), 0);
-    EXPECT_EQ(cutCaptions(program, shots.chosen), std::vector<std::string>{});
+    EXPECT_EQ(cutCaptions(shots.chosen, readPixel(program)), std::vector<std::string>{});
     EXPECT_EQ(program.errors(), "");
 }
 
@@ -152,5 +132,5 @@ TEST_F(MissingFonts, WithoutItsOwnSerifTheCaptionsWouldBeCut)
     ASSERT_EQ(program.failure(), "");
     const Shots shots = photograph(program);
     EXPECT_GT(differences(shots.start, onANormalMachine.start), 0);
-    EXPECT_NE(cutCaptions(program, shots.chosen), std::vector<std::string>{});
+    EXPECT_NE(cutCaptions(shots.chosen, readPixel(program)), std::vector<std::string>{});
 }

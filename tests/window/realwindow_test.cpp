@@ -13,13 +13,6 @@ using namespace WindowPlaces;
 
 namespace {
 
-constexpr std::uint32_t windowColour = 0xC0C0FF;
-constexpr std::uint32_t labelColour = 0xFFC080;
-constexpr std::uint32_t roadFrameColour = 0xFFC080;
-constexpr std::uint32_t roadButtonColour = 0xC04000;
-constexpr std::uint32_t sectionFrameColour = 0x80FF80;
-constexpr std::uint32_t sectionButtonColour = 0x00FF00;
-
 
 class RealWindow : public ::testing::TestWithParam<int>
 {
@@ -64,18 +57,7 @@ TEST_P(RealWindow, HasItsTitleAndFixedSizeCentredOnTheScreen)
 TEST_P(RealWindow, ShowsTheColoursOfEachRegion)
 {
     const X11Session::Image shot = program->screenshot();
-    const struct
-    {
-        int x, y;
-        std::uint32_t colour;
-    } samples[] = {
-        {3, 3, windowColour},         {250, 28, windowColour},
-        {60, 10, labelColour},        {420, 10, labelColour},
-        {12, 45, roadFrameColour},    {70, 70, roadButtonColour},
-        {70, 225, roadButtonColour},  {420, 45, sectionFrameColour},
-        {455, 66, sectionButtonColour}, {450, 225, sectionButtonColour},
-    };
-    for (const auto &sample : samples)
+    for (const ColourSample &sample : colourSamples)
         EXPECT_EQ(program->pixel(shot, sample.x, sample.y), sample.colour)
             << std::hex << "at " << std::dec << sample.x << "," << sample.y;
 }

@@ -1,14 +1,10 @@
 #include "runningprogram.h"
 
+#include "windowplaces.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-
-namespace {
-
-constexpr std::uint32_t labelColour = 0xFFC080;
-
-} // namespace
 
 RunningProgram::RunningProgram(const std::vector<std::string> &command, int scale,
                                std::chrono::milliseconds startTimeout,
@@ -50,7 +46,7 @@ RunningProgram::RunningProgram(const std::vector<std::string> &command, int scal
     }
     shownWindow = *found;
     // The title label is the first thing the window paints in its colour.
-    if (!waitUntil([&] { return pixel(screenshot(), 60, 10) == labelColour; }, startTimeout))
+    if (!waitUntil([&] { return pixel(screenshot(), 60, 10) == WindowPlaces::labelColour; }, startTimeout))
         problem = "the window was never painted";
 }
 

@@ -4,6 +4,7 @@
 #include "childprocess.h"
 #include "runningprogram.h"
 #include "westonserver.h"
+#include "windowplaces.h"
 #include "x11session.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr std::uint32_t labelColour = 0xFFC080;
 
 std::string contents(const std::string &file)
 {
@@ -111,7 +110,7 @@ TEST_F(WaylandSession, BesideXWaylandTheWindowIsShownAsDesigned)
     EXPECT_NEAR(place->x + 493 / 2, screen.width / 2, 2);
     EXPECT_NEAR(place->y + 395 / 2, screen.height / 2, 2);
 
-    EXPECT_TRUE(waitUntil([&] { return x11.screenshot(*window).at(60, 10) == labelColour; }, 10s));
+    EXPECT_TRUE(waitUntil([&] { return x11.screenshot(*window).at(60, 10) == WindowPlaces::labelColour; }, 10s));
 
     x11.requestClose(*window);
     const auto status = program->waitForExit(10s);

@@ -1,0 +1,97 @@
+#include "winesession.h"
+
+#include <fstream>
+
+using namespace std::chrono_literals;
+
+WineSession::WineSession(const std::string &zip)
+{
+    char name[] = "/tmp/tralmira-wine-XXXXXX";
+    if (!mkdtemp(name)) {
+        problem = "no temporary folder";
+        return;
+    }
+    folder = name;
+    for (const char *inside : {"home", "tmp", "runtime", "fontconfig"})
+        std::filesystem::create_directories(folder / inside);
+    std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    std::ofstream(folder / "fontconfig" / "fonts.conf")
+        << "<?xml version=\"1.0\"?>\n"
+           "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+           "<fontconfig>\n"
+           "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+           "  <cachedir>" << (folder / "fontconfig" / "cache").string() << "</cachedir>\n"
+           "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+           "</fontconfig>\n";
+
+    server = std::make_unique<XvfbServer>(1024, 768);
+    if (server->display().empty()) {
+        problem = "Xvfb did not start";
+        return;
+    }
+    // The zip holds one folder, named after the version; it is unpacked as
+    // "program" whatever its name.
+    if (!runToEnd({"/usr/bin/unzip", "-q", zip, "-d", (folder / "unpacked").string()}, "unzip"))
+        return;
+    for (const auto &entry : std::filesystem::directory_iterator(folder / "unpacked"))
+        std::filesystem::rename(entry.path(), folder / "program");
+
+    // A new prefix, with Wine's own fonts where Windows keeps its fonts.
+    if (!runToEnd({TRALMIRA_WINE, "wineboot", "--init"}, "wineboot"))
+        return;
+    const std::filesystem::path fonts = folder / "prefix" / "drive_c" / "windows" / "Fonts";
+    std::filesystem::create_directories(fonts);
+    for (const auto &font : std::filesystem::directory_iterator("/usr/share/wine/fonts"))
+        std::filesystem::copy_file(font.path(), fonts / font.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+WineSession::~WineSession()
+{
+    if (folder.empty())
+        return;
+    if (problem.empty() || std::filesystem::exists(folder / "prefix")) {
+        // Ends the Wine server of this prefix and every program in it.
+        ChildProcess end({TRALMIRA_WINESERVER, "--kill"}, environment(),
+                         (folder / "wineserver-errors").string(), ChildProcess::Environment::Empty);
+        end.waitForExit(20s);
+    }
+    server.reset();
+    std::filesystem::remove_all(folder);
+}
+
+std::vector<std::string> WineSession::environment() const
+{
+    return {"PATH=/usr/bin:/bin",
+            "HOME=" + (folder / "home").string(),
+            "TMPDIR=" + (folder / "tmp").string(),
+            "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
+            "WINEPREFIX=" + (folder / "prefix").string(),
+            "WINEDEBUG=-all",
+            // No downloads of Mono or Gecko for a prefix that needs neither.
+            "WINEDLLOVERRIDES=mscoree,mshtml=",
+            // No session bus of the user's, nor one started in the home folder.
+            "DBUS_SESSION_BUS_ADDRESS=disabled:",
+            "FONTCONFIG_FILE=" + (folder / "fontconfig" / "fonts.conf").string(),
+            "DISPLAY=" + (server ? server->display() : std::string())};
+}
+
+std::unique_ptr<ChildProcess> WineSession::start(const std::vector<std::string> &command,
+                                                 const std::string &errorFile) const
+{
+    std::vector<std::string> words{TRALMIRA_WINE};
+    words.insert(words.end(), command.begin(), command.end());
+    return std::make_unique<ChildProcess>(words, environment(), errorFile,
+                                          ChildProcess::Environment::Empty);
+}
+
+bool WineSession::runToEnd(const std::vector<std::string> &command, const std::string &what)
+{
+    ChildProcess child(command, environment(), (folder / (what + "-errors")).string(),
+                       ChildProcess::Environment::Empty);
+    const auto status = child.waitForExit(180s);
+    if (!status || *status != 0)
+        problem = what + " failed";
+    return problem.empty();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "childprocess.h"
+#include "xvfbserver.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The Windows build unpacked and run as a teacher would, under Debian's Wine
+// on an X server of its own. Everything Wine makes (its prefix, its
+// temporary files, its home) stays in one temporary folder, removed when the
+// object goes. The prefix sees no fonts of the machine but DejaVu, so the
+// window has only the serif that comes in the zip.
+class WineSession
+{
+public:
+    explicit WineSession(const std::string &zip);
+    ~WineSession();
+    WineSession(const WineSession &) = delete;
+    WineSession &operator=(const WineSession &) = delete;
+
+    // Why Wine cannot run the zip here; empty when it can.
+    const std::string &failure() const { return problem; }
+    const std::string &display() const { return server->display(); }
+    // The unpacked program, in Wine's terms and in ours.
+    std::string programPath() const { return (folder / "program" / "tralmira.exe").string(); }
+    std::filesystem::path file(const std::string &name) const { return folder / name; }
+
+    // command: a Windows program and its arguments, as paths of this machine.
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string> &command,
+                                        const std::string &errorFile) const;
+
+private:
+    std::vector<std::string> environment() const;
+    bool runToEnd(const std::vector<std::string> &command, const std::string &what);
+
+    std::filesystem::path folder;
+    std::unique_ptr<XvfbServer> server;
+    std::string problem;
+};
