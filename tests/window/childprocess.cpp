@@ -16,9 +16,11 @@ ChildProcess::ChildProcess(const std::vector<std::string> &command,
     // The test's own environment, with the given variables in place of any
     // of the same name.
     std::vector<std::string> variables(environment);
-    for (char **entry = environ; base == Environment::Inherited && *entry; ++entry) {
+    for (char **entry = environ; *entry; ++entry) {
         const std::string line(*entry);
         const std::string name = line.substr(0, line.find('=') + 1);
+        if (base == Environment::Empty && !name.ends_with("SAN_OPTIONS="))
+            continue;
         bool replaced = false;
         for (const std::string &own : environment)
             replaced = replaced || own.rfind(name, 0) == 0;

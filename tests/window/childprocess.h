@@ -11,7 +11,10 @@
 class ChildProcess
 {
 public:
-    // What the process's environment starts from, before the given variables.
+    // What the process's environment starts from, before the given variables:
+    // the test's own, or nothing but the sanitizers' options (ASAN_OPTIONS
+    // and the like), which a sanitizer build of the program needs as much
+    // as the test does.
     enum class Environment { Inherited, Empty };
 
     // command: the program's path, then its arguments. The standard error
