@@ -1,6 +1,7 @@
 #include "tralmiraapplication.h"
 
 #include "version.h"
+#include "windowdesign.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,8 +25,13 @@ void prepare(QCoreApplication &application)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tralmira"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRALMIRA_VERSION));
-    if (qobject_cast<QGuiApplication *>(&application))
+    if (qobject_cast<QGuiApplication *>(&application)) {
         QGuiApplication::setDesktopFileName(QStringLiteral(TRALMIRA_APP_ID));
+        // The window's face for everything the toolkit shows of its own too
+        // (the text box's context menu): Qt would otherwise load the
+        // platform's default face at start for a text box that never shows it.
+        QGuiApplication::setFont(WindowDesign::font());
+    }
     translateToolkit(application);
 
     QCommandLineParser options;

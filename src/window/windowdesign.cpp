@@ -58,12 +58,15 @@ QString loadShippedSerif()
 }
 
 // Naming one family that is there spares Qt the search for a substitute of
-// a missing one, a costly part of start-up.
+// a missing one, a costly part of start-up. The installed families are
+// looked up as they are: hasFamily() would first ask fontconfig for each
+// name's aliases.
 QString serifFamily()
 {
-    for (const QString &installed : {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")})
-        if (QFontDatabase::hasFamily(installed))
-            return installed;
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &family : {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")})
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return family;
     return loadShippedSerif();
 }
 
