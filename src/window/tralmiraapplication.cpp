@@ -13,12 +13,18 @@ namespace TralmiraApplication {
 
 void translateToolkit(QCoreApplication &application)
 {
+    // Where Qt keeps them, or beside the program, where windeployqt puts them.
+    const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                              QCoreApplication::applicationDirPath()
+                                  + QStringLiteral("/translations")};
     auto *translator = new QTranslator(&application);
-    if (translator->load(QStringLiteral("qtbase_bg"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
+    for (const QString &folder : folders) {
+        if (translator->load(QStringLiteral("qtbase_bg"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            return;
+        }
+    }
+    delete translator;
 }
 
 void prepare(QCoreApplication &application)
