@@ -2,24 +2,15 @@
 // nothing but what each case gives it.
 
 #include "childprocess.h"
+#include "filecontents.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string contents(const std::filesystem::path &file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Outcome
 {
@@ -45,8 +36,8 @@ Outcome run(const std::vector<std::string> &arguments, const std::vector<std::st
                              ChildProcess::Environment::Empty, (folder / "output").string());
         result.status = program.waitForExit(20s);
     }
-    result.output = contents(folder / "output");
-    result.errors = contents(folder / "errors");
+    result.output = fileContents(folder / "output");
+    result.errors = fileContents(folder / "errors");
     std::filesystem::remove_all(folder);
     return result;
 }

@@ -1,5 +1,6 @@
 #include "runningprogram.h"
 
+#include "filecontents.h"
 #include "windowplaces.h"
 
 #include <cstdlib>
@@ -86,8 +87,5 @@ bool RunningProgram::changes(const X11Session::Image &before, const X11Session::
 
 std::string RunningProgram::errors() const
 {
-    std::ifstream in(runtimeDir / "errors");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return fileContents(runtimeDir / "errors");
 }

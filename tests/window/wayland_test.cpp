@@ -2,6 +2,7 @@
 // starts itself: Wayland alone, and Wayland with XWayland beside it.
 
 #include "childprocess.h"
+#include "filecontents.h"
 #include "runningprogram.h"
 #include "westonserver.h"
 #include "windowplaces.h"
@@ -9,20 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string contents(const std::string &file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class WaylandSession : public ::testing::Test
 {
@@ -47,7 +38,7 @@ protected:
         ASSERT_TRUE(program->started());
     }
 
-    std::string said() const { return contents(errorFile); }
+    std::string said() const { return fileContents(errorFile); }
 
     std::unique_ptr<WestonServer> compositor;
     std::unique_ptr<ChildProcess> program;

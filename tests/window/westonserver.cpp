@@ -1,14 +1,13 @@
 #include "westonserver.h"
 
+#include "filecontents.h"
 #include "runningprogram.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <regex>
 #include <spawn.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
@@ -16,18 +15,6 @@
 using namespace std::chrono_literals;
 
 extern char **environ;
-
-namespace {
-
-std::string contents(const std::filesystem::path &file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
 
 WestonServer::WestonServer(int width, int height, XWayland xwayland)
 {
@@ -93,14 +80,14 @@ WestonServer::WestonServer(int width, int height, XWayland xwayland)
             if (xwayland == XWayland::Off)
                 return true;
             std::smatch found;
-            const std::string text = contents(log);
+            const std::string text = fileContents(log);
             if (std::regex_search(text, found, listening))
                 x11 = found[1];
             return !x11.empty();
         },
         10s);
     if (!ready) {
-        problem = "weston did not start: " + contents(log);
+        problem = "weston did not start: " + fileContents(log);
         if (!exited())
             kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);

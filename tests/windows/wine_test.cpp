@@ -2,30 +2,22 @@
 // would run it on Windows: the window, its choices, its closing, and what
 // Explorer shows of the exe.
 
+#include "filecontents.h"
+#include "runningprogram.h"
 #include "windowplaces.h"
 #include "winesession.h"
-#include "runningprogram.h"
 #include "x11session.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 using namespace std::chrono_literals;
 using namespace WindowPlaces;
 
 namespace {
-
-std::string contents(const std::filesystem::path &file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::uint32_t pixelAt(const X11Session::Image &image, int x, int y)
 {
@@ -53,7 +45,7 @@ TEST_F(WindowsBuild, WindowIsAsDesignedChoosesInBothGroupsAndCloses)
     X11Session x11(wine->display());
     ASSERT_TRUE(x11.connected());
     const auto window = x11.waitForWindow(program->id(), 60s);
-    ASSERT_TRUE(window) << contents(errors);
+    ASSERT_TRUE(window) << fileContents(errors);
     ASSERT_TRUE(waitUntil([&] { return x11.screenshot(*window).at(60, 10) == labelColour; }, 20s));
 
     EXPECT_EQ(x11.title(*window), "www.verdolina.example Вердолина");
@@ -99,7 +91,7 @@ TEST_F(WindowsBuild, ExeCarriesItsVersionRecordAndTheHamburgerIcon)
     const auto reader = wine->start({TRALMIRA_VERSION_READER, wine->programPath(), report},
                                     wine->file("reader-errors").string());
     ASSERT_EQ(reader->waitForExit(60s), 0);
-    std::istringstream lines(contents(report));
+    std::istringstream lines(fileContents(report));
     std::string line;
     std::vector<std::string> record;
     while (std::getline(lines, line) && line != "icon")
