@@ -163,11 +163,9 @@ void Tralmira::applyColours()
 void Tralmira::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    // The window's own background is set before its controls exist.
-    const bool built = Label1 != nullptr;
-    if (built
-        && (event->type() == QEvent::PaletteChange
-            || event->type() == QEvent::ApplicationPaletteChange))
+    // A new application palette reaches the window as a change of its own
+    // palette. The window's own background is set before its controls exist.
+    if (event->type() == QEvent::PaletteChange && Label1)
         applyColours();
 }
 
