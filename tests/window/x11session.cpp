@@ -5,7 +5,24 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdio>
 #include <thread>
+
+namespace {
+
+// Other clients' windows come and go while the tree is searched: Wine makes
+// and drops helper windows as it starts. A request about a window that has
+// just gone fails with BadWindow; Xlib's own handler would end the test
+// process for it (and leave its children holding the test's output), so it
+// is taken as the failed call it is, which every caller here checks.
+int keepGoing(Display *, XErrorEvent *error)
+{
+    if (error->error_code != BadWindow && error->error_code != BadDrawable)
+        std::fprintf(stderr, "X error %d on request %d\n", error->error_code, error->request_code);
+    return 0;
+}
+
+} // namespace
 
 std::uint32_t X11Session::Image::at(int x, int y) const
 {
@@ -24,6 +41,7 @@ int X11Session::Image::differences(const Image &other, const Rect &area) const
 X11Session::X11Session(const std::string &name)
     : display(XOpenDisplay(name.c_str()))
 {
+    XSetErrorHandler(keepGoing);
 }
 
 X11Session::~X11Session()
@@ -136,8 +154,9 @@ std::optional<long> X11Session::allowedFunctions(Window window) const
 
 X11Session::Rect X11Session::geometry(Window window) const
 {
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return {};
     int x = 0, y = 0;
     ::Window child = 0;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);

@@ -53,9 +53,8 @@ WineSession::~WineSession()
         return;
     if (problem.empty() || std::filesystem::exists(folder / "prefix")) {
         // Ends the Wine server of this prefix and every program in it.
-        ChildProcess end({TRALMIRA_WINESERVER, "--kill"}, environment(),
-                         (folder / "wineserver-errors").string(), ChildProcess::Environment::Empty);
-        end.waitForExit(20s);
+        spawn({TRALMIRA_WINESERVER, "--kill"}, (folder / "wineserver-errors").string())
+            ->waitForExit(20s);
     }
     server.reset();
     std::filesystem::remove_all(folder);
@@ -82,15 +81,21 @@ std::unique_ptr<ChildProcess> WineSession::start(const std::vector<std::string> 
 {
     std::vector<std::string> words{TRALMIRA_WINE};
     words.insert(words.end(), command.begin(), command.end());
-    return std::make_unique<ChildProcess>(words, environment(), errorFile,
-                                          ChildProcess::Environment::Empty);
+    return spawn(words, errorFile);
+}
+
+std::unique_ptr<ChildProcess> WineSession::spawn(const std::vector<std::string> &command,
+                                                 const std::string &errorFile) const
+{
+    // Not the test's own output: the Wine server that the first program
+    // starts outlives it, and would keep CTest waiting on that output.
+    return std::make_unique<ChildProcess>(command, environment(), errorFile,
+                                          ChildProcess::Environment::Empty, "/dev/null");
 }
 
 bool WineSession::runToEnd(const std::vector<std::string> &command, const std::string &what)
 {
-    ChildProcess child(command, environment(), (folder / (what + "-errors")).string(),
-                       ChildProcess::Environment::Empty);
-    const auto status = child.waitForExit(180s);
+    const auto status = spawn(command, (folder / (what + "-errors")).string())->waitForExit(180s);
     if (!status || *status != 0)
         problem = what + " failed";
     return problem.empty();

@@ -34,6 +34,8 @@ public:
 
 private:
     std::vector<std::string> environment() const;
+    std::unique_ptr<ChildProcess> spawn(const std::vector<std::string> &command,
+                                        const std::string &errorFile) const;
     bool runToEnd(const std::vector<std::string> &command, const std::string &what);
 
     std::filesystem::path folder;
