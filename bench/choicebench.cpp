@@ -5,6 +5,7 @@
 #include "choices.h"
 #include "faketoolkit.h"
 #include "linkedselection.h"
+#include "textfloor.h"
 #include "tralmira.h"
 
 #include <QApplication>
@@ -16,9 +17,10 @@
 
 namespace {
 
-// The window on the offscreen platform, made in main() for all the
-// benchmarks and gone before the application is.
+// The window and the text floor on the offscreen platform, made in main()
+// for all the benchmarks and gone before the application is.
 Tralmira *shownWindow = nullptr;
+TextFloor *shownFloor = nullptr;
 
 Tralmira &window()
 {
@@ -38,6 +40,19 @@ void BM_ChoiceOnWidgets(benchmark::State &state)
 }
 BENCHMARK(BM_ChoiceOnWidgets)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
     ->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+// The floor under a choice: the same text changes on plain labels.
+void BM_ChoiceOnTextFloor(benchmark::State &state)
+{
+    static const std::vector<QString> descriptions = descriptionsOfChoices();
+    const auto choices = static_cast<int>(state.range(0));
+    int made = 0;
+    for (auto _ : state)
+        for (int i = 0; i < choices; ++i)
+            chooseOnTextFloor(*shownFloor, descriptions, made++);
+    state.SetItemsProcessed(state.iterations() * choices);
+}
+BENCHMARK(BM_ChoiceOnTextFloor)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ChoiceThroughFakeToolkit(benchmark::State &state)
 {
@@ -71,6 +86,11 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowExposed(shown.get()))
         return 1;
     shownWindow = shown.get();
+    auto floor = std::make_unique<TextFloor>();
+    floor->show();
+    if (!QTest::qWaitForWindowExposed(floor.get()))
+        return 1;
+    shownFloor = floor.get();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

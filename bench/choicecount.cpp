@@ -1,12 +1,15 @@
 // A fixed number of choices, for callgrind to count the instructions of:
 // run with --toggle-collect='runChoices*' so that only the choices count.
 //
-// Usage: choice_count widgets|fake CHOICES
+// Usage: choice_count widgets|labels|fake CHOICES
+//   labels: the same choices' text alone, on the text floor (TextFloor)
 
 #include "choices.h"
 #include "faketoolkit.h"
 #include "linkedselection.h"
+#include "textfloor.h"
 #include "tralmira.h"
+#include "windowdesign.h"
 
 #include <QApplication>
 #include <QTest>
@@ -22,6 +25,14 @@ namespace {
         chooseOnWidgets(shown, made);
 }
 
+[[gnu::noinline]] void runChoicesOnTextFloor(TextFloor &floor,
+                                             const std::vector<QString> &descriptions,
+                                             int choices)
+{
+    for (int made = 0; made < choices; ++made)
+        chooseOnTextFloor(floor, descriptions, made);
+}
+
 [[gnu::noinline]] void runChoicesThroughFake(FakeToolkit &toolkit, int choices)
 {
     for (int made = 0; made < choices; ++made) {
@@ -35,7 +46,7 @@ namespace {
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: choice_count widgets|fake CHOICES\n");
+        std::fprintf(stderr, "usage: choice_count widgets|labels|fake CHOICES\n");
         return 2;
     }
     const std::string where = argv[1];
@@ -48,6 +59,20 @@ int main(int argc, char *argv[])
         toolkit.connect(selection);
         selection.Form_Load();
         runChoicesThroughFake(toolkit, choices);
+        return 0;
+    }
+    if (where == "labels") {
+        QApplication::setFont(WindowDesign::font());
+        TextFloor floor;
+        floor.show();
+        if (!QTest::qWaitForWindowExposed(&floor))
+            return 1;
+        const std::vector<QString> descriptions = descriptionsOfChoices();
+        // As on the widgets: every caption once in bold, and each description,
+        // before the count.
+        for (int made = 0; made < static_cast<int>(descriptions.size()); ++made)
+            chooseOnTextFloor(floor, descriptions, made);
+        runChoicesOnTextFloor(floor, descriptions, choices);
         return 0;
     }
     Tralmira shown;

@@ -1,9 +1,11 @@
 // Start-up of Tralmira against a bare Qt window of the same size, measured
 // from outside on an X server of our own: wall time from exec to the first
 // full paint, the instructions executed up to it (callgrind), and the peak
-// resident memory at that moment.
+// resident memory at that moment. The text floor, a bare window showing
+// Tralmira's texts as plain labels, is measured beside them: what any Qt
+// window pays to show those texts at all.
 //
-// Usage: startup_bench TRALMIRA BARE_WINDOW [RUNS]
+// Usage: startup_bench TRALMIRA BARE_WINDOW TEXT_WINDOW [RUNS]
 
 #include "childprocess.h"
 #include "firstpaintwatch.h"
@@ -101,12 +103,14 @@ bool countInstructions(Program &program, const XvfbServer &server, FirstPaintWat
 
 int main(int argc, char *argv[])
 {
-    if (argc < 3) {
-        std::cerr << "usage: startup_bench TRALMIRA BARE_WINDOW [RUNS]\n";
+    if (argc < 4) {
+        std::cerr << "usage: startup_bench TRALMIRA BARE_WINDOW TEXT_WINDOW [RUNS]\n";
         return 2;
     }
-    const int runs = argc > 3 ? std::stoi(argv[3]) : 15;
-    std::vector<Program> programs{{"tralmira", argv[1], {}, {}, 0}, {"bare", argv[2], {}, {}, 0}};
+    const int runs = argc > 4 ? std::stoi(argv[4]) : 15;
+    std::vector<Program> programs{{"tralmira", argv[1], {}, {}, 0},
+                                  {"bare", argv[2], {}, {}, 0},
+                                  {"text floor", argv[3], {}, {}, 0}};
 
     XvfbServer server(1024, 768);
     FirstPaintWatch watch(server.display());
@@ -143,11 +147,12 @@ int main(int argc, char *argv[])
 
     const Program &ours = programs[0];
     const Program &bare = programs[1];
+    const Program &floor = programs[2];
     std::printf("start-up to the first painted frame, %d runs each\n", runs);
-    std::printf("%-10s %14s %14s %14s %16s\n", "program", "median ms", "min ms", "max ms",
+    std::printf("%-12s %14s %14s %14s %16s\n", "program", "median ms", "min ms", "max ms",
                 "instructions");
     for (const Program &program : programs)
-        std::printf("%-10s %14.1f %14.1f %14.1f %16lld\n", program.name.c_str(),
+        std::printf("%-12s %14.1f %14.1f %14.1f %16lld\n", program.name.c_str(),
                     median(program.milliseconds),
                     *std::min_element(program.milliseconds.begin(), program.milliseconds.end()),
                     *std::max_element(program.milliseconds.begin(), program.milliseconds.end()),
@@ -156,12 +161,18 @@ int main(int argc, char *argv[])
     const double wallRatio = median(ours.milliseconds) / median(bare.milliseconds);
     const long peakOurs = median(ours.peakKiB);
     const long peakBare = median(bare.peakKiB);
-    std::printf("start-up ratio (instructions): %.3f   goal <= 1.15: %s\n", instructionRatio,
-                instructionRatio <= 1.15 ? "met" : "NOT met");
+    const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
+    std::printf("start-up ratio (instructions): %.3f   aim <= 1.10: %s   least <= 1.15: %s\n",
+                instructionRatio, verdict(instructionRatio <= 1.10),
+                verdict(instructionRatio <= 1.15));
+    std::printf("text floor against the bare window (instructions): %.3f; Tralmira against the "
+                "text floor: %.3f\n",
+                double(floor.instructions) / double(bare.instructions),
+                double(ours.instructions) / double(floor.instructions));
     std::printf("start-up ratio (wall-time medians): %.3f\n", wallRatio);
     std::printf("peak resident memory: tralmira %ld KiB, bare %ld KiB, difference %.2f MiB   "
                 "goal <= 4 MiB: %s\n",
                 peakOurs, peakBare, (peakOurs - peakBare) / 1024.0,
-                peakOurs - peakBare <= 4 * 1024 ? "met" : "NOT met");
+                verdict(peakOurs - peakBare <= 4 * 1024));
     return 0;
 }
