@@ -3,18 +3,11 @@
 #include "filecontents.h"
 #include "runningprogram.h"
 
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <regex>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <vector>
 
 using namespace std::chrono_literals;
-
-extern char **environ;
 
 WestonServer::WestonServer(int width, int height, XWayland xwayland)
 {
@@ -30,48 +23,22 @@ WestonServer::WestonServer(int width, int height, XWayland xwayland)
         mkdir("/tmp/.X11-unix", 01777);
 
     const std::filesystem::path log = folder / "weston.log";
-    std::vector<std::string> args{"weston", "--backend=headless-backend.so", "--socket=" + socket,
-                                  "--width=" + std::to_string(width),
-                                  "--height=" + std::to_string(height), "--idle-time=0",
-                                  "--log=" + log.string()};
+    std::vector<std::string> command{"/usr/bin/weston", "--backend=headless-backend.so",
+                                     "--socket=" + socket, "--width=" + std::to_string(width),
+                                     "--height=" + std::to_string(height), "--idle-time=0",
+                                     "--log=" + log.string()};
     if (xwayland == XWayland::On)
-        args.push_back("--xwayland");
-    std::vector<char *> argv;
-    for (std::string &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
+        command.push_back("--xwayland");
     // The compositor's own environment: no display of the test's to fall
     // back to, and this folder as its runtime folder.
-    std::vector<std::string> variables{"XDG_RUNTIME_DIR=" + folder.string()};
-    for (char **entry = environ; *entry; ++entry) {
-        const std::string line(*entry);
-        if (line.rfind("DISPLAY=", 0) != 0 && line.rfind("WAYLAND_DISPLAY=", 0) != 0
-            && line.rfind("XDG_RUNTIME_DIR=", 0) != 0)
-            variables.push_back(line);
-    }
-    std::vector<char *> envp;
-    for (std::string &variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&pid, "weston", &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        pid = -1;
+    process = std::make_unique<ChildProcess>(
+        command, std::vector<std::string>{"PATH=/usr/bin:/bin", "XDG_RUNTIME_DIR=" + folder.string()},
+        "/dev/null", ChildProcess::Environment::Empty, "/dev/null");
+    if (!process->started()) {
         problem = "weston is not installed";
         return;
     }
 
-    const auto exited = [this] {
-        int status = 0;
-        return waitpid(pid, &status, WNOHANG) == pid;
-    };
     const std::regex listening("xserver listening on display (:[0-9]+)");
     const bool ready = waitUntil(
         [&] {
@@ -88,19 +55,16 @@ WestonServer::WestonServer(int width, int height, XWayland xwayland)
         10s);
     if (!ready) {
         problem = "weston did not start: " + fileContents(log);
-        if (!exited())
-            kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
+        process.reset();
     }
 }
 
 WestonServer::~WestonServer()
 {
-    if (pid > 0) {
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
+    if (process) {
+        // Asked, not killed, so that it ends its XWayland server too.
+        process->terminate();
+        process->waitForExit(10s);
     }
     if (!folder.empty())
         std::filesystem::remove_all(folder);

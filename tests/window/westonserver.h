@@ -1,8 +1,10 @@
 #pragma once
 
+#include "childprocess.h"
+
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <sys/types.h>
 
 // A Wayland compositor of our own for one test: Debian's weston on its
 // headless backend, in a runtime folder of its own, optionally with XWayland
@@ -27,7 +29,7 @@ public:
     const std::string &x11Display() const { return x11; }
 
 private:
-    pid_t pid = -1;
+    std::unique_ptr<ChildProcess> process;
     std::filesystem::path folder;
     std::string socket = "wayland-tralmira";
     std::string x11;
