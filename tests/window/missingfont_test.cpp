@@ -1,56 +1,16 @@
-// The built program on a machine whose only fonts are DejaVu, as several
-// distributions have it: neither Times New Roman nor Liberation Serif is
-// installed, and fontconfig would give the wider DejaVu Serif.
+// The built program on a machine whose only fonts are DejaVu (see
+// DejaVuOnlyFonts).
 
+#include "dejavuonlyfonts.h"
 #include "runningprogram.h"
 #include "windowplaces.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 using namespace std::chrono_literals;
 using namespace WindowPlaces;
 
 namespace {
-
-// A fontconfig configuration of its own: the system's rules for rendering,
-// but DejaVu's folder as the only one with fonts.
-class DejaVuOnly
-{
-public:
-    DejaVuOnly()
-    {
-        char name[] = "/tmp/tralmira-fonts-XXXXXX";
-        if (!mkdtemp(name))
-            return;
-        folder = name;
-        std::ofstream(folder / "fonts.conf")
-            << "<?xml version=\"1.0\"?>\n"
-               "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-               "<fontconfig>\n"
-               "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
-               "  <cachedir>" << (folder / "cache").string() << "</cachedir>\n"
-               "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
-               "</fontconfig>\n";
-    }
-    ~DejaVuOnly()
-    {
-        if (!folder.empty())
-            std::filesystem::remove_all(folder);
-    }
-
-    bool available() const { return std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"); }
-    std::vector<std::string> environment() const
-    {
-        // No home folder, whose own fonts fontconfig would add.
-        return {"FONTCONFIG_FILE=" + (folder / "fonts.conf").string(), "HOME=" + folder.string()};
-    }
-    const std::filesystem::path &path() const { return folder; }
-
-private:
-    std::filesystem::path folder;
-};
 
 // The window at start, with the task statement, and after choosing the
 // longest section (row 6, section slot 5), bold in both groups.
@@ -103,7 +63,7 @@ protected:
         return count;
     }
 
-    DejaVuOnly fonts;
+    DejaVuOnlyFonts fonts;
     Shots onANormalMachine;
 };
 

@@ -1,7 +1,5 @@
 #include "winesession.h"
 
-#include <fstream>
-
 using namespace std::chrono_literals;
 
 WineSession::WineSession(const std::string &zip)
@@ -12,18 +10,10 @@ WineSession::WineSession(const std::string &zip)
         return;
     }
     folder = name;
-    for (const char *inside : {"home", "tmp", "runtime", "fontconfig"})
+    for (const char *inside : {"home", "tmp", "runtime"})
         std::filesystem::create_directories(folder / inside);
     std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
-    std::ofstream(folder / "fontconfig" / "fonts.conf")
-        << "<?xml version=\"1.0\"?>\n"
-           "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-           "<fontconfig>\n"
-           "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
-           "  <cachedir>" << (folder / "fontconfig" / "cache").string() << "</cachedir>\n"
-           "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
-           "</fontconfig>\n";
 
     server = std::make_unique<XvfbServer>(1024, 768);
     if (server->display().empty()) {
@@ -72,7 +62,7 @@ std::vector<std::string> WineSession::environment() const
             "WINEDLLOVERRIDES=mscoree,mshtml=",
             // No session bus of the user's, nor one started in the home folder.
             "DBUS_SESSION_BUS_ADDRESS=disabled:",
-            "FONTCONFIG_FILE=" + (folder / "fontconfig" / "fonts.conf").string(),
+            "FONTCONFIG_FILE=" + fonts.configFile().string(),
             "DISPLAY=" + (server ? server->display() : std::string())};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "childprocess.h"
+#include "dejavuonlyfonts.h"
 #include "xvfbserver.h"
 
 #include <filesystem>
@@ -39,6 +40,7 @@ private:
     bool runToEnd(const std::vector<std::string> &command, const std::string &what);
 
     std::filesystem::path folder;
+    DejaVuOnlyFonts fonts;
     std::unique_ptr<XvfbServer> server;
     std::string problem;
 };
