@@ -41,12 +41,11 @@ test_packages=(
     desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
 )
 
-# What the Windows build needs on top: the MinGW-w64 cross compiler, the tools
-# that fetch and unpack Debian's Qt source, Qt's Bulgarian translations and
-# the zip tool.
+# What the Windows build needs on top of building: the MinGW-w64 cross
+# compiler, the tools that fetch and unpack Debian's Qt source, and the zip
+# tool. Qt's Bulgarian translations come with build_packages.
 windows_packages=(
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev
-    qt6-translations-l10n zip
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev zip
 )
 
 # What trying the Windows build needs: Wine, its own fonts for the prefix,

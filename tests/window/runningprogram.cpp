@@ -4,8 +4,6 @@
 #include "windowplaces.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 RunningProgram::RunningProgram(const std::vector<std::string> &command, int scale,
                                std::chrono::milliseconds startTimeout,
