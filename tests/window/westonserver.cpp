@@ -3,11 +3,29 @@
 #include "filecontents.h"
 #include "runningprogram.h"
 
-#include <regex>
 #include <sys/stat.h>
 #include <vector>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// The display weston's XWayland serves, as its log names it ("xserver
+// listening on display :1"), or nothing before it does.
+std::string xwaylandDisplay(const std::string &log)
+{
+    const std::string said = "xserver listening on display :";
+    const std::size_t at = log.find(said);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t number = at + said.size();
+    const std::size_t end = log.find_first_not_of("0123456789", number);
+    if (end == number || end == std::string::npos)
+        return {};
+    return ":" + log.substr(number, end - number);
+}
+
+} // namespace
 
 WestonServer::WestonServer(int width, int height, XWayland xwayland)
 {
@@ -39,17 +57,13 @@ WestonServer::WestonServer(int width, int height, XWayland xwayland)
         return;
     }
 
-    const std::regex listening("xserver listening on display (:[0-9]+)");
     const bool ready = waitUntil(
         [&] {
             if (!std::filesystem::exists(folder / socket))
                 return false;
             if (xwayland == XWayland::Off)
                 return true;
-            std::smatch found;
-            const std::string text = fileContents(log);
-            if (std::regex_search(text, found, listening))
-                x11 = found[1];
+            x11 = xwaylandDisplay(fileContents(log));
             return !x11.empty();
         },
         10s);
