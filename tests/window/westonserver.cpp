@@ -22,7 +22,7 @@ std::string xwaylandDisplay(const std::string &log)
     const std::size_t end = log.find_first_not_of("0123456789", number);
     if (end == number || end == std::string::npos)
         return {};
-    return ":" + log.substr(number, end - number);
+    return log.substr(number - 1, end - number + 1); // with its colon
 }
 
 } // namespace
