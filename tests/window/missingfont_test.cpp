@@ -1,7 +1,8 @@
-// The built program on a machine whose only fonts are DejaVu (see
-// DejaVuOnlyFonts).
+// The built program on a machine whose only fonts are DejaVu
+// (FontConfiguration::dejaVuOnly()), against the same program where the
+// Debian package's fonts are installed, as every RunningProgram has them.
 
-#include "dejavuonlyfonts.h"
+#include "fontconfiguration.h"
 #include "runningprogram.h"
 #include "windowplaces.h"
 
@@ -48,10 +49,10 @@ protected:
     void SetUp() override
     {
         if (!fonts.available())
-            GTEST_SKIP() << "DejaVu Serif is not installed";
-        RunningProgram normal({TRALMIRA_PROGRAM}, 1, 20s);
-        ASSERT_EQ(normal.failure(), "");
-        onANormalMachine = photograph(normal);
+            GTEST_SKIP() << "DejaVu is not installed";
+        RunningProgram packaged({TRALMIRA_PROGRAM}, 1, 20s);
+        ASSERT_EQ(packaged.failure(), "");
+        withPackagedFonts = photograph(packaged);
     }
 
     int differences(const X11Session::Image &one, const X11Session::Image &other) const
@@ -63,21 +64,21 @@ protected:
         return count;
     }
 
-    DejaVuOnlyFonts fonts;
-    Shots onANormalMachine;
+    FontConfiguration fonts{FontConfiguration::dejaVuOnly()};
+    Shots withPackagedFonts;
 };
 
 } // namespace
 
-TEST_F(MissingFonts, ProgramUsesItsOwnSerifAndLooksAsOnANormalMachine)
+TEST_F(MissingFonts, ProgramUsesItsOwnSerifAndLooksAsWithThePackagedFonts)
 {
-    RunningProgram program({TRALMIRA_PROGRAM}, 1, 20s, fonts.environment());
+    RunningProgram program({TRALMIRA_PROGRAM}, 1, 20s, {fonts.environment()});
     ASSERT_EQ(program.failure(), "");
     const Shots shots = photograph(program);
     // The same face at the same size draws the same pixels: the task
     // statement broken where its lines break, every caption where it was.
-    EXPECT_EQ(differences(shots.start, onANormalMachine.start), 0);
-    EXPECT_EQ(differences(shots.chosen, onANormalMachine.chosen), 0);
+    EXPECT_EQ(differences(shots.start, withPackagedFonts.start), 0);
+    EXPECT_EQ(differences(shots.chosen, withPackagedFonts.chosen), 0);
     EXPECT_EQ(cutCaptions(shots.chosen, readPixel(program)), std::vector<std::string>{});
     EXPECT_EQ(program.errors(), "");
 }
@@ -88,9 +89,9 @@ TEST_F(MissingFonts, WithoutItsOwnSerifTheCaptionsWouldBeCut)
 {
     const std::filesystem::path alone = fonts.path() / "tralmira";
     std::filesystem::copy_file(TRALMIRA_PROGRAM, alone);
-    RunningProgram program({alone.string()}, 1, 20s, fonts.environment());
+    RunningProgram program({alone.string()}, 1, 20s, {fonts.environment()});
     ASSERT_EQ(program.failure(), "");
     const Shots shots = photograph(program);
-    EXPECT_GT(differences(shots.start, onANormalMachine.start), 0);
+    EXPECT_GT(differences(shots.start, withPackagedFonts.start), 0);
     EXPECT_NE(cutCaptions(shots.chosen, readPixel(program)), std::vector<std::string>{});
 }

@@ -1,8 +1,10 @@
 #include "runningprogram.h"
 
 #include "filecontents.h"
+#include "isolatedenvironment.h"
 #include "windowplaces.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 RunningProgram::RunningProgram(const std::vector<std::string> &command, int scale,
@@ -21,11 +23,21 @@ RunningProgram::RunningProgram(const std::vector<std::string> &command, int scal
         return;
     }
     runtimeDir = folder;
-    std::vector<std::string> variables{"DISPLAY=" + server->display(), "QT_QPA_PLATFORM=xcb",
-                                       "QT_SCALE_FACTOR=" + std::to_string(scale),
-                                       "XDG_RUNTIME_DIR=" + runtimeDir.string()};
-    variables.insert(variables.end(), environment.begin(), environment.end());
-    child = std::make_unique<ChildProcess>(command, variables, (runtimeDir / "errors").string());
+    std::filesystem::create_directory(runtimeDir / "home");
+    // The given variables first, as they win over the defaults after them.
+    std::vector<std::string> variables(environment);
+    std::vector<std::string> defaults = isolatedEnvironment(runtimeDir / "home");
+    defaults.insert(defaults.end(), {"DISPLAY=" + server->display(), "QT_QPA_PLATFORM=xcb",
+                                     "QT_SCALE_FACTOR=" + std::to_string(scale),
+                                     "XDG_RUNTIME_DIR=" + runtimeDir.string(), fonts.environment()});
+    for (const std::string &variable : defaults) {
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        if (std::none_of(environment.begin(), environment.end(),
+                         [&](const std::string &given) { return given.starts_with(name); }))
+            variables.push_back(variable);
+    }
+    child = std::make_unique<ChildProcess>(command, variables, (runtimeDir / "errors").string(),
+                                           ChildProcess::Environment::Empty);
     if (!child->started()) {
         problem = "the program did not start";
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "childprocess.h"
+#include "fontconfiguration.h"
 #include "x11session.h"
 #include "xvfbserver.h"
 
@@ -12,12 +13,15 @@
 #include <vector>
 
 // The built program started on an X server of its own, at a scale factor,
-// with its window found and painted. Places are given in the window's
+// with its window found and painted. It sees nothing of the machine's
+// environment but what isolatedEnvironment() gives, and the fonts of the
+// Debian package alone (FontConfiguration::packagedFonts()). Places are given in the window's
 // logical pixels, as it is designed, and scaled here.
 class RunningProgram
 {
 public:
-    // environment: variables for the program on top of the display's.
+    // environment: variables for the program, in place of the defaults of
+    // the same name.
     RunningProgram(const std::vector<std::string> &command, int scale,
                    std::chrono::milliseconds startTimeout,
                    const std::vector<std::string> &environment = {});
@@ -46,6 +50,7 @@ public:
 
 private:
     int factor;
+    FontConfiguration fonts{FontConfiguration::packagedFonts()};
     std::filesystem::path runtimeDir;
     std::unique_ptr<XvfbServer> server;
     std::unique_ptr<ChildProcess> child;

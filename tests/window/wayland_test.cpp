@@ -3,13 +3,14 @@
 
 #include "childprocess.h"
 #include "filecontents.h"
+#include "fontconfiguration.h"
+#include "isolatedenvironment.h"
 #include "runningprogram.h"
 #include "westonserver.h"
 #include "windowplaces.h"
 #include "x11session.h"
 
 #include <gtest/gtest.h>
-
 
 using namespace std::chrono_literals;
 
@@ -31,7 +32,9 @@ protected:
                                              "WAYLAND_DEBUG=client"};
         if (!compositor->x11Display().empty())
             environment.push_back("DISPLAY=" + compositor->x11Display());
-        environment.push_back("PATH=/usr/bin:/bin");
+        for (const std::string &variable : isolatedEnvironment(compositor->runtimeDir()))
+            environment.push_back(variable);
+        environment.push_back(fonts.environment());
         program = std::make_unique<ChildProcess>(std::vector<std::string>{TRALMIRA_PROGRAM},
                                                  environment, errorFile,
                                                  ChildProcess::Environment::Empty);
@@ -40,6 +43,7 @@ protected:
 
     std::string said() const { return fileContents(errorFile); }
 
+    FontConfiguration fonts{FontConfiguration::packagedFonts()};
     std::unique_ptr<WestonServer> compositor;
     std::unique_ptr<ChildProcess> program;
     std::string errorFile;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "childprocess.h"
-#include "dejavuonlyfonts.h"
+#include "fontconfiguration.h"
 #include "xvfbserver.h"
 
 #include <filesystem>
@@ -40,7 +40,7 @@ private:
     bool runToEnd(const std::vector<std::string> &command, const std::string &what);
 
     std::filesystem::path folder;
-    DejaVuOnlyFonts fonts;
+    FontConfiguration fonts{FontConfiguration::dejaVuOnly()};
     std::unique_ptr<XvfbServer> server;
     std::string problem;
 };

@@ -1,0 +1,90 @@
+#include "fontconfiguration.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+const std::filesystem::path dejaVu = "/usr/share/fonts/truetype/dejavu";
+const std::filesystem::path liberation2 = "/usr/share/fonts/truetype/liberation2";
+
+// The rules fontconfig-config enables on every Debian machine, and those of
+// fonts-dejavu-core, by their files; 50-user and 51-local, which read the
+// user's and the administrator's own settings, are left out, and so is
+// anything another font package or a changed setting (sub-pixel order,
+// hinting) puts into /etc/fonts/conf.d.
+const char *const stockRules[] = {
+    "/usr/share/fontconfig/conf.avail/10-hinting-slight.conf",
+    "/usr/share/fontconfig/conf.avail/10-scale-bitmap-fonts.conf",
+    "/usr/share/fontconfig/conf.avail/10-yes-antialias.conf",
+    "/usr/share/fontconfig/conf.avail/11-lcdfilter-default.conf",
+    "/usr/share/fontconfig/conf.avail/20-unhint-small-vera.conf",
+    "/etc/fonts/conf.avail/20-unhint-small-dejavu-sans.conf",
+    "/etc/fonts/conf.avail/20-unhint-small-dejavu-serif.conf",
+    "/usr/share/fontconfig/conf.avail/30-metric-aliases.conf",
+    "/usr/share/fontconfig/conf.avail/40-nonlatin.conf",
+    "/usr/share/fontconfig/conf.avail/45-generic.conf",
+    "/usr/share/fontconfig/conf.avail/45-latin.conf",
+    "/usr/share/fontconfig/conf.avail/48-spacing.conf",
+    "/usr/share/fontconfig/conf.avail/49-sansserif.conf",
+    "/etc/fonts/conf.avail/57-dejavu-sans.conf",
+    "/etc/fonts/conf.avail/57-dejavu-serif.conf",
+    "/usr/share/fontconfig/conf.avail/60-generic.conf",
+    "/usr/share/fontconfig/conf.avail/60-latin.conf",
+    "/usr/share/fontconfig/conf.avail/65-fonts-persian.conf",
+    "/usr/share/fontconfig/conf.avail/65-nonlatin.conf",
+    "/usr/share/fontconfig/conf.avail/69-unifont.conf",
+    "/usr/share/fontconfig/conf.avail/70-no-bitmaps.conf",
+    "/usr/share/fontconfig/conf.avail/80-delicious.conf",
+    "/usr/share/fontconfig/conf.avail/90-synthetic.conf",
+};
+
+} // namespace
+
+std::vector<std::filesystem::path> FontConfiguration::packagedFonts()
+{
+    std::vector<std::filesystem::path> fonts = dejaVuOnly();
+    fonts.push_back(liberation2 / "LiberationSerif-Regular.ttf");
+    fonts.push_back(liberation2 / "LiberationSerif-Bold.ttf");
+    return fonts;
+}
+
+std::vector<std::filesystem::path> FontConfiguration::dejaVuOnly()
+{
+    // The files of fonts-dejavu-core: fonts-dejavu-extra puts more faces
+    // (condensed, light) into the same folder.
+    return {dejaVu / "DejaVuSans.ttf", dejaVu / "DejaVuSans-Bold.ttf",
+            dejaVu / "DejaVuSerif.ttf", dejaVu / "DejaVuSerif-Bold.ttf"};
+}
+
+FontConfiguration::FontConfiguration(const std::vector<std::filesystem::path> &fonts)
+{
+    char name[] = "/tmp/tralmira-fonts-XXXXXX";
+    if (!mkdtemp(name))
+        return;
+    folder = name;
+    // fontconfig takes folders, not files: the chosen files are linked into
+    // one of its own.
+    std::filesystem::create_directory(folder / "fonts");
+    complete = true;
+    for (const std::filesystem::path &font : fonts) {
+        std::error_code failed;
+        complete = complete && std::filesystem::exists(font);
+        std::filesystem::create_symlink(font, folder / "fonts" / font.filename(), failed);
+    }
+    std::ofstream config(configFile());
+    config << "<?xml version=\"1.0\"?>\n"
+              "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+              "<fontconfig>\n"
+              "  <dir>" << (folder / "fonts").string() << "</dir>\n"
+              "  <cachedir>" << (folder / "cache").string() << "</cachedir>\n";
+    for (const char *rules : stockRules)
+        config << "  <include ignore_missing=\"yes\">" << rules << "</include>\n";
+    config << "</fontconfig>\n";
+}
+
+FontConfiguration::~FontConfiguration()
+{
+    if (!folder.empty())
+        std::filesystem::remove_all(folder);
+}
