@@ -32,12 +32,14 @@ build_packages=(
 
 # What the tests need on top: GoogleTest, an X server and a Wayland
 # compositor with XWayland for the real-window tests and the X libraries they
-# drive them with, a font family of another size for the missing-font test,
-# and the tools that validate and build the desktop files, the Windows
-# resources and the Debian package.
+# drive them with, a session bus with the accessibility bus and the library
+# screen readers read programs with, a font family of another size for the
+# missing-font test, and the tools that validate and build the desktop
+# files, the Windows resources and the Debian package.
 test_packages=(
     libgtest-dev valgrind
     xvfb xauth libx11-dev libxtst-dev weston xwayland fonts-dejavu-core
+    dbus-daemon at-spi2-core libatspi2.0-dev
     desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
 )
 

@@ -24,5 +24,8 @@ void DescriptionBox::setExactText(const QString &text)
     // it comes; the widget's setPlainText() would lay it out at once to
     // place the cursor.
     document()->setPlainText(shown);
+    // The caret at the start, where a screen reader begins to read the box
+    // when it gets the focus; the document leaves it at the end.
+    moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
 }

@@ -1,5 +1,6 @@
 #include "tralmira.h"
 
+#include "announcement.h"
 #include "descriptionbox.h"
 #include "optionbutton.h"
 #include "windowdesign.h"
@@ -59,12 +60,23 @@ QRadioButton *at(const Tralmira::ButtonGroup &group, RowIndex row)
     return group.at(static_cast<std::size_t>(row));
 }
 
+// The rows of a group from its top button down.
+std::array<RowIndex, routeCount> rowsFromTheTop(int Route::*slot)
+{
+    std::array<RowIndex, routeCount> rows{};
+    for (RowIndex row = 0; row < routeCount; ++row)
+        rows.at(static_cast<std::size_t>(row)) = row;
+    std::ranges::sort(rows, {}, [slot](RowIndex row) { return routeAt(row).*slot; });
+    return rows;
+}
+
 } // namespace
 
 Tralmira::Tralmira(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
+    Announcement::installAccessibleRoles();
     setObjectName(QStringLiteral("Tralmira"));
     setWindowTitle(WindowDesign::windowTitle());
     setWindowIcon(QIcon(QStringLiteral(":/tralmira.png")));
@@ -106,26 +118,33 @@ void Tralmira::createControls()
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setGeometry(toPixels(WindowDesign::Frame2));
 
-    for (RowIndex row = 0; row < routeCount; ++row) {
+    // Each group's buttons are made from the top down: assistive technology
+    // lists a frame's buttons in the order they were made, and a screen
+    // reader's user should meet them in the order on the screen.
+    for (RowIndex row : rowsFromTheTop(&Route::roadSlot)) {
         const Route &route = routeAt(row);
-        const auto index = static_cast<std::size_t>(row);
-
-        Option1[index] = createButton(Frame1, QStringLiteral("Option1(%1)").arg(row),
-                                      fromUtf8(route.roadNumber),
-                                      toPixels(atSlot(WindowDesign::Option1, route.roadSlot)),
-                                      &LinkedSelection::Option1_Click, row);
-        Option2[index] = createButton(Frame2, QStringLiteral("Option2(%1)").arg(row),
-                                      fromUtf8(route.section),
-                                      toPixels(atSlot(WindowDesign::Option2, route.sectionSlot)),
-                                      &LinkedSelection::Option2_Click, row);
-        List1.append(fromUtf8(route.fullRoute));
+        Option1.at(static_cast<std::size_t>(row)) =
+            createButton(Frame1, QStringLiteral("Option1(%1)").arg(row), fromUtf8(route.roadNumber),
+                         toPixels(atSlot(WindowDesign::Option1, route.roadSlot)),
+                         &LinkedSelection::Option1_Click, row);
     }
+    for (RowIndex row : rowsFromTheTop(&Route::sectionSlot)) {
+        const Route &route = routeAt(row);
+        Option2.at(static_cast<std::size_t>(row)) =
+            createButton(Frame2, QStringLiteral("Option2(%1)").arg(row), fromUtf8(route.section),
+                         toPixels(atSlot(WindowDesign::Option2, route.sectionSlot)),
+                         &LinkedSelection::Option2_Click, row);
+    }
+    for (RowIndex row = 0; row < routeCount; ++row)
+        List1.append(fromUtf8(routeAt(row).fullRoute));
 
     Text1 = new DescriptionBox(this);
     Text1->setObjectName(QStringLiteral("Text1(0)"));
     Text1->setFont(font());
     Text1->setGeometry(toPixels(WindowDesign::Text1));
     Text1->setExactText(taskStatement());
+
+    routeAnnouncement = new Announcement(this);
 }
 
 void Tralmira::runClickProcedure(ClickProcedure procedure, RowIndex row)
@@ -134,6 +153,7 @@ void Tralmira::runClickProcedure(ClickProcedure procedure, RowIndex row)
     (linkedSelection.*procedure)(row);
     if (--clickDepth == 0 && pendingDescription) {
         Text1->setExactText(*pendingDescription);
+        routeAnnouncement->announce(*pendingDescription);
         pendingDescription.reset();
     }
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 
+class Announcement;
 class DescriptionBox;
 class QGroupBox;
 class QLabel;
@@ -38,6 +39,7 @@ public:
     DescriptionBox *descriptionBox() const { return Text1; }
     const QStringList &fullRoutes() const { return List1; }
     const LinkedSelection &selection() const { return linkedSelection; }
+    const Announcement *announcement() const { return routeAnnouncement; }
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -72,6 +74,7 @@ private:
     ButtonGroup Option2{};
     DescriptionBox *Text1 = nullptr;
     QStringList List1; // the full routes, never shown: read by row only
+    Announcement *routeAnnouncement = nullptr; // for screen readers, never seen
     LinkedSelection linkedSelection{*this};
 
     // While a choice runs, the box's text is kept here and shown once the

@@ -379,7 +379,9 @@ TEST_F(TralmiraWindow, HiddenListIsNeverShown)
     EXPECT_TRUE(window->findChildren<QAbstractItemView *>().isEmpty());
     auto showsARoute = [&] {
         for (QWidget *child : window->findChildren<QWidget *>()) {
-            if (!child->isVisible() || child == window->descriptionBox()
+            // Only what takes room on the screen: the screen reader's
+            // announcement has none.
+            if (!child->isVisible() || child->size().isEmpty() || child == window->descriptionBox()
                 || child->parentWidget() == window->descriptionBox())
                 continue;
             const QString shown = child->property("text").toString()

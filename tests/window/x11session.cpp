@@ -187,6 +187,14 @@ void X11Session::click(int x, int y) const
     XFlush(display);
 }
 
+void X11Session::pressKey(const char *keysym) const
+{
+    const unsigned int key = XKeysymToKeycode(display, XStringToKeysym(keysym));
+    XTestFakeKeyEvent(display, key, True, 0);
+    XTestFakeKeyEvent(display, key, False, 20);
+    XFlush(display);
+}
+
 void X11Session::requestClose(Window window) const
 {
     XEvent event{};

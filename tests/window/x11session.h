@@ -69,6 +69,9 @@ public:
 
     // A real press and release of the left button at a point of the screen.
     void click(int x, int y) const;
+    // A real press and release of a key, by its keysym's name ("Tab",
+    // "Down", "space"), to the window that has the keyboard.
+    void pressKey(const char *keysym) const;
     // What the close box asks of a program: WM_DELETE_WINDOW.
     void requestClose(Window window) const;
 
