@@ -41,6 +41,7 @@ test_packages=(
     xvfb xauth libx11-dev libxtst-dev weston xwayland fonts-dejavu-core
     dbus-daemon at-spi2-core libatspi2.0-dev
     desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
+    lintian devscripts man-db
 )
 
 # What the Windows build needs on top of building: the MinGW-w64 cross

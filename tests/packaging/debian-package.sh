@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the .deb with CPack and checks its control fields and contents.
+# Builds the .deb with CPack and checks its control fields and contents, then
+# judges it as Debian does: lintian, hardening-check on the program, and the
+# manual pages as man renders them.
 # Usage: debian-package.sh CPACK BUILD_DIR APP_ID VERSION
 set -euo pipefail
 cpack=$1 build=$2 id=$3 version=$4
@@ -27,12 +29,31 @@ for dependency in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2; do
 done
 field Description | grep -q 'European roads' || { echo "no description"; fail=1; }
 
-expected=$(sed "s|@ID@|$id|; s|^|./|" "$here/installed-files.txt" | LC_ALL=C sort)
+# The package leaves the shipped serif out: it depends on fonts-liberation2.
+expected=$(grep -v '^usr/share/tralmira/fonts/' "$here/installed-files.txt" \
+    | sed "s|@ID@|$id|; s|^|./|" | LC_ALL=C sort)
 actual=$(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort)
 if [ "$expected" != "$actual" ]; then
     echo "package contents differ from the expected layout:"
     diff <(echo "$expected") <(echo "$actual") || true
     fail=1
 fi
-[ "$fail" -eq 0 ] && echo "$(basename "$deb") has the expected fields and files"
+
+# No error and no warning, pedantic tags included; lintian's own remark about
+# running as root goes to its standard error.
+tags=$(lintian --pedantic --no-tag-display-limit "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
+[ -z "$tags" ] || { echo "lintian:"; echo "$tags"; fail=1; }
+
+dpkg-deb -x "$deb" "$out/root"
+# Control flow integrity stays "no" on Debian 12 whatever the program is
+# built with: glibc's start-up objects carry no CET marking.
+hardening-check --nocfprotection "$out/root/usr/bin/tralmira" > "$out/hardening" \
+    || { echo "hardening-check:"; cat "$out/hardening"; fail=1; }
+
+for page in usr/share/man/man1/tralmira.1.gz usr/share/man/bg/man1/tralmira.1.gz; do
+    said=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$out/root/$page" 2>&1 >/dev/null)
+    [ -z "$said" ] || { echo "man $page:"; echo "$said"; fail=1; }
+done
+
+[ "$fail" -eq 0 ] && echo "$(basename "$deb") has the expected fields and files, and Debian's checks pass"
 exit "$fail"
