@@ -45,10 +45,11 @@ test_packages=(
 )
 
 # What the Windows build needs on top of building: the MinGW-w64 cross
-# compiler, the tools that fetch and unpack Debian's Qt source, and the zip
-# tool. Qt's Bulgarian translations come with build_packages.
+# compiler, the tools that fetch and unpack Debian's Qt source, the zip tool
+# and msitools for the MSI. Qt's Bulgarian translations come with
+# build_packages.
 windows_packages=(
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev zip
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev zip wixl msitools
 )
 
 # What trying the Windows build needs: Wine, its own fonts for the prefix,

@@ -1,5 +1,7 @@
 #include "winesession.h"
 
+#include "filecontents.h"
+
 using namespace std::chrono_literals;
 
 WineSession::WineSession(const std::string &zip)
@@ -58,6 +60,9 @@ std::vector<std::string> WineSession::environment() const
             "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
             "WINEPREFIX=" + (folder / "prefix").string(),
             "WINEDEBUG=-all",
+            // Files of the prefix named in UTF-8, as the Start menu's
+            // "Тралмира" needs: the C locale has no Cyrillic.
+            "LANG=C.UTF-8",
             // No downloads of Mono or Gecko for a prefix that needs neither.
             "WINEDLLOVERRIDES=mscoree,mshtml=",
             // No session bus of the user's, nor one started in the home folder.
@@ -81,6 +86,20 @@ std::unique_ptr<ChildProcess> WineSession::spawn(const std::vector<std::string> 
     // starts outlives it, and would keep CTest waiting on that output.
     return std::make_unique<ChildProcess>(command, environment(), errorFile,
                                           ChildProcess::Environment::Empty, "/dev/null");
+}
+
+std::optional<int> WineSession::run(const std::vector<std::string> &command) const
+{
+    return start(command, (folder / "run-errors").string())->waitForExit(180s);
+}
+
+std::string WineSession::machineRegistry() const
+{
+    // The Wine server writes the registry when it ends, a few seconds after
+    // its last program.
+    spawn({TRALMIRA_WINESERVER, "--wait"}, (folder / "wineserver-errors").string())
+        ->waitForExit(60s);
+    return fileContents(folder / "prefix" / "system.reg");
 }
 
 bool WineSession::runToEnd(const std::vector<std::string> &command, const std::string &what)

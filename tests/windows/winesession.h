@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,18 @@ public:
     // The unpacked program, in Wine's terms and in ours.
     std::string programPath() const { return (folder / "program" / "tralmira.exe").string(); }
     std::filesystem::path file(const std::string &name) const { return folder / name; }
+    // The prefix's C: drive.
+    std::filesystem::path driveC() const { return folder / "prefix" / "drive_c"; }
 
     // command: a Windows program and its arguments, as paths of this machine.
     std::unique_ptr<ChildProcess> start(const std::vector<std::string> &command,
                                         const std::string &errorFile) const;
+    // Runs a Windows program to its end: its exit status, or nothing when it
+    // did not end in time.
+    std::optional<int> run(const std::vector<std::string> &command) const;
+    // The machine's part of the registry (HKEY_LOCAL_MACHINE) as Wine keeps
+    // it on disk, written once every Wine program of the prefix has ended.
+    std::string machineRegistry() const;
 
 private:
     std::vector<std::string> environment() const;
