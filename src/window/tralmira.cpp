@@ -118,23 +118,10 @@ void Tralmira::createControls()
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setGeometry(toPixels(WindowDesign::Frame2));
 
-    // Each group's buttons are made from the top down: assistive technology
-    // lists a frame's buttons in the order they were made, and a screen
-    // reader's user should meet them in the order on the screen.
-    for (RowIndex row : rowsFromTheTop(&Route::roadSlot)) {
-        const Route &route = routeAt(row);
-        Option1.at(static_cast<std::size_t>(row)) =
-            createButton(Frame1, QStringLiteral("Option1(%1)").arg(row), fromUtf8(route.roadNumber),
-                         toPixels(atSlot(WindowDesign::Option1, route.roadSlot)),
-                         &LinkedSelection::Option1_Click, row);
-    }
-    for (RowIndex row : rowsFromTheTop(&Route::sectionSlot)) {
-        const Route &route = routeAt(row);
-        Option2.at(static_cast<std::size_t>(row)) =
-            createButton(Frame2, QStringLiteral("Option2(%1)").arg(row), fromUtf8(route.section),
-                         toPixels(atSlot(WindowDesign::Option2, route.sectionSlot)),
-                         &LinkedSelection::Option2_Click, row);
-    }
+    createGroup(Option1, Frame1, QStringLiteral("Option1(%1)"), &Route::roadSlot,
+                &Route::roadNumber, WindowDesign::Option1, &LinkedSelection::Option1_Click);
+    createGroup(Option2, Frame2, QStringLiteral("Option2(%1)"), &Route::sectionSlot,
+                &Route::section, WindowDesign::Option2, &LinkedSelection::Option2_Click);
     for (RowIndex row = 0; row < routeCount; ++row)
         List1.append(fromUtf8(routeAt(row).fullRoute));
 
@@ -187,6 +174,23 @@ void Tralmira::changeEvent(QEvent *event)
     // palette. The window's own background is set before its controls exist.
     if (event->type() == QEvent::PaletteChange && Label1)
         applyColours();
+}
+
+// The nine buttons of a group, each at its row's index and named after it,
+// made from the top down: assistive technology lists a frame's buttons in
+// the order they were made, and a screen reader's user should meet them in
+// the order on the screen.
+void Tralmira::createGroup(ButtonGroup &group, QGroupBox *frame, const QString &name,
+                           int Route::*slot, std::string_view Route::*caption,
+                           const WindowDesign::Twips &firstButton, ClickProcedure procedure)
+{
+    for (RowIndex row : rowsFromTheTop(slot)) {
+        const Route &route = routeAt(row);
+        group.at(static_cast<std::size_t>(row)) =
+            createButton(frame, name.arg(row), fromUtf8(route.*caption),
+                         WindowDesign::toPixels(WindowDesign::atSlot(firstButton, route.*slot)),
+                         procedure, row);
+    }
 }
 
 // A button of a group, whose selection runs the group's click procedure.

@@ -9,12 +9,16 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 class Announcement;
 class DescriptionBox;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
+namespace WindowDesign {
+struct Twips;
+}
 
 // The main window: the title label, the road-number group, the section group
 // and the description box, built from the fixed design. It gives the linked
@@ -60,6 +64,9 @@ private:
     void runClickProcedure(ClickProcedure procedure, RowIndex row);
     void createControls();
     QGroupBox *createFrame(const QString &caption);
+    void createGroup(ButtonGroup &group, QGroupBox *frame, const QString &name,
+                     int Route::*slot, std::string_view Route::*caption,
+                     const WindowDesign::Twips &firstButton, ClickProcedure procedure);
     QRadioButton *createButton(QGroupBox *frame, const QString &name, const QString &caption,
                                const QRect &geometry,
                                ClickProcedure procedure, RowIndex row);
