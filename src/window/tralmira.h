@@ -43,7 +43,6 @@ public:
     DescriptionBox *descriptionBox() const { return Text1; }
     const QStringList &fullRoutes() const { return List1; }
     const LinkedSelection &selection() const { return linkedSelection; }
-    const Announcement *announcement() const { return routeAnnouncement; }
 
 protected:
     bool focusNextPrevChild(bool next) override;
