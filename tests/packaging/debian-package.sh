@@ -44,14 +44,14 @@ fi
 tags=$(lintian --pedantic --no-tag-display-limit "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
 [ -z "$tags" ] || { echo "lintian:"; echo "$tags"; fail=1; }
 
-dpkg-deb -x "$deb" "$out/root"
+dpkg-deb -x "$deb" "$out/unpacked"
 # Control flow integrity stays "no" on Debian 12 whatever the program is
 # built with: glibc's start-up objects carry no CET marking.
-hardening-check --nocfprotection "$out/root/usr/bin/tralmira" > "$out/hardening" \
+hardening-check --nocfprotection "$out/unpacked/usr/bin/tralmira" > "$out/hardening" \
     || { echo "hardening-check:"; cat "$out/hardening"; fail=1; }
 
 for page in usr/share/man/man1/tralmira.1.gz usr/share/man/bg/man1/tralmira.1.gz; do
-    said=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$out/root/$page" 2>&1 >/dev/null)
+    said=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$out/unpacked/$page" 2>&1 >/dev/null)
     [ -z "$said" ] || { echo "man $page:"; echo "$said"; fail=1; }
 done
 
