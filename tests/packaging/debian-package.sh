@@ -2,9 +2,10 @@
 # Builds the .deb with CPack and checks its control fields and contents, then
 # judges it as Debian does: lintian, hardening-check on the program, and the
 # manual pages as man renders them.
-# Usage: debian-package.sh CPACK BUILD_DIR APP_ID VERSION
+# Usage: debian-package.sh CPACK BUILD_DIR APP_ID VERSION hardened|unhardened
+# (a sanitizer or debug build is not built with the hardening flags)
 set -euo pipefail
-cpack=$1 build=$2 id=$3 version=$4
+cpack=$1 build=$2 id=$3 version=$4 hardening=$5
 here=$(dirname "$0")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -47,8 +48,12 @@ tags=$(lintian --pedantic --no-tag-display-limit "$deb" 2>/dev/null | grep -E '^
 dpkg-deb -x "$deb" "$out/unpacked"
 # Control flow integrity stays "no" on Debian 12 whatever the program is
 # built with: glibc's start-up objects carry no CET marking.
-hardening-check --nocfprotection "$out/unpacked/usr/bin/tralmira" > "$out/hardening" \
-    || { echo "hardening-check:"; cat "$out/hardening"; fail=1; }
+if [ "$hardening" = hardened ]; then
+    hardening-check --nocfprotection "$out/unpacked/usr/bin/tralmira" > "$out/hardening" \
+        || { echo "hardening-check:"; cat "$out/hardening"; fail=1; }
+else
+    echo "hardening-check left out: this build is not made with the hardening flags"
+fi
 
 for page in usr/share/man/man1/tralmira.1.gz usr/share/man/bg/man1/tralmira.1.gz; do
     said=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$out/unpacked/$page" 2>&1 >/dev/null)
