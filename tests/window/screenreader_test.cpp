@@ -17,8 +17,6 @@ using namespace WindowPlaces;
 
 namespace {
 
-constexpr X11Session::Rect titleLabel{48, 0, 385, 25};
-
 class ScreenReader : public ::testing::Test
 {
 protected:

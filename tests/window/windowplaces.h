@@ -11,6 +11,7 @@
 // inch, for the tests that see it from outside.
 namespace WindowPlaces {
 
+inline constexpr X11Session::Rect titleLabel{48, 0, 385, 25};
 inline constexpr X11Session::Rect descriptionBox{8, 264, 473, 121};
 
 // A button of a group at its slot, 1 (top) to 9.
