@@ -3,6 +3,7 @@
 #include "filecontents.h"
 #include "isolatedenvironment.h"
 #include "runningprogram.h"
+#include "temporaryfolder.h"
 
 #include <cstdlib>
 #include <thread>
@@ -30,12 +31,11 @@ AccessibilityBus &AccessibilityBus::instance()
 
 AccessibilityBus::AccessibilityBus()
 {
-    char name[] = "/tmp/tralmira-bus-XXXXXX";
-    if (!mkdtemp(name)) {
+    folder = newTemporaryFolder("bus");
+    if (folder.empty()) {
         problem = "no temporary folder";
         return;
     }
-    folder = name;
     std::filesystem::create_directory(folder / "home");
     // The bus starts the accessibility bus's launcher when it is first asked
     // for it, as a desktop session's bus does.
@@ -65,23 +65,20 @@ AccessibilityBus::AccessibilityBus()
         problem = "libatspi did not start";
         return;
     }
+    // What a screen reader speaks unasked: an object that is shown.
     listener = atspi_event_listener_new(&AccessibilityBus::heard, this, nullptr);
-    for (const char *type : {"object:state-changed:showing", "object:state-changed:focused",
-                             "object:text-changed"}) {
-        GError *error = nullptr;
-        if (!atspi_event_listener_register(listener, type, &error)) {
-            problem = std::string("no events from the accessibility bus: ")
-                      + (error ? error->message : type);
-            g_clear_error(&error);
-            return;
-        }
+    GError *error = nullptr;
+    if (!atspi_event_listener_register(listener, "object:state-changed:showing", &error)) {
+        problem = std::string("no events from the accessibility bus: ")
+                  + (error ? error->message : "");
+        g_clear_error(&error);
     }
 }
 
 AccessibilityBus::~AccessibilityBus()
 {
     if (listener) {
-        atspi_event_listener_deregister(listener, "object:", nullptr);
+        atspi_event_listener_deregister(listener, "object:state-changed:showing", nullptr);
         g_object_unref(listener);
     }
     atspi_exit();
@@ -97,7 +94,6 @@ AccessibilityBus::~AccessibilityBus()
 void AccessibilityBus::heard(AtspiEvent *event, void *self)
 {
     Event heard;
-    heard.type = event->type ? event->type : "";
     heard.detail = event->detail1;
     if (event->source) {
         heard.role = roleOf(event->source);

@@ -26,10 +26,10 @@ using Accessible = std::unique_ptr<AtspiAccessible, ReleaseObject>;
 class AccessibilityBus
 {
 public:
-    // What a screen reader hears: a showing, a focus, a text change.
+    // An object shown (detail 1) or hidden (detail 0), as a screen reader
+    // hears of it.
     struct Event
     {
-        std::string type;
         long detail = 0;
         AtspiRole role = ATSPI_ROLE_INVALID;
         std::string name;

@@ -1,6 +1,7 @@
 #include "fontconfiguration.h"
 
-#include <cstdlib>
+#include "temporaryfolder.h"
+
 #include <fstream>
 
 namespace {
@@ -59,10 +60,9 @@ std::vector<std::filesystem::path> FontConfiguration::dejaVuOnly()
 
 FontConfiguration::FontConfiguration(const std::vector<std::filesystem::path> &fonts)
 {
-    char name[] = "/tmp/tralmira-fonts-XXXXXX";
-    if (!mkdtemp(name))
+    folder = newTemporaryFolder("fonts");
+    if (folder.empty())
         return;
-    folder = name;
     // fontconfig takes folders, not files: the chosen files are linked into
     // one of its own.
     std::filesystem::create_directory(folder / "fonts");

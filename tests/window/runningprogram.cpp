@@ -2,10 +2,10 @@
 
 #include "filecontents.h"
 #include "isolatedenvironment.h"
+#include "temporaryfolder.h"
 #include "windowplaces.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 RunningProgram::RunningProgram(const std::vector<std::string> &command, int scale,
                                std::chrono::milliseconds startTimeout,
@@ -17,12 +17,11 @@ RunningProgram::RunningProgram(const std::vector<std::string> &command, int scal
         problem = "Xvfb did not start";
         return;
     }
-    char folder[] = "/tmp/tralmira-test-XXXXXX";
-    if (!mkdtemp(folder)) {
+    runtimeDir = newTemporaryFolder("test");
+    if (runtimeDir.empty()) {
         problem = "no temporary folder";
         return;
     }
-    runtimeDir = folder;
     std::filesystem::create_directory(runtimeDir / "home");
     // The given variables first, as they win over the defaults after them.
     std::vector<std::string> variables(environment);

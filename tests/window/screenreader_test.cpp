@@ -66,8 +66,7 @@ protected:
         auto listen = [&](std::chrono::milliseconds time) {
             AccessibilityBus::instance().listenFor(time);
             for (const AccessibilityBus::Event &event : AccessibilityBus::instance().takeEvents())
-                if (event.type == "object:state-changed:showing" && event.detail == 1
-                    && event.role == ATSPI_ROLE_NOTIFICATION)
+                if (event.detail == 1 && event.role == ATSPI_ROLE_NOTIFICATION)
                     said.push_back(event.name);
         };
         waitUntil(
@@ -138,18 +137,19 @@ TEST_F(ScreenReader, EveryKindOfChoiceIsAnnouncedWithTheNewRoute)
     {
         const char *how;
         std::string road;
+        std::function<void()> make;
     };
     const X11Session &x11 = program->x11();
-    const std::vector<std::pair<Choice, std::function<void()>>> choices{
+    const std::vector<Choice> choices{
         // Tab enters the road group at E79, not yet chosen.
-        {{"Space", "E79"}, [&] { x11.pressKey("Tab"); x11.pressKey("space"); }},
-        {{"Down", "E80"}, [&] { x11.pressKey("Down"); }},
-        {{"a click on a road", "E70"}, [&] { program->clickAt(roadButton(1)); }},
-        {{"a click on a section", "E85"}, [&] { program->clickAt(sectionButton(5)); }},
+        {"Space", "E79", [&] { x11.pressKey("Tab"); x11.pressKey("space"); }},
+        {"Down", "E80", [&] { x11.pressKey("Down"); }},
+        {"a click on a road", "E70", [&] { program->clickAt(roadButton(1)); }},
+        {"a click on a section", "E85", [&] { program->clickAt(sectionButton(5)); }},
     };
-    for (const auto &[choice, make] : choices) {
+    for (const Choice &choice : choices) {
         SCOPED_TRACE(choice.how);
-        make();
+        choice.make();
         const std::vector<std::string> said = announcements(header(choice.road));
         ASSERT_EQ(said.size(), 1U) << ::testing::PrintToString(said);
         EXPECT_TRUE(said[0].starts_with(header(choice.road))) << said[0];

@@ -2,6 +2,7 @@
 
 #include "filecontents.h"
 #include "runningprogram.h"
+#include "temporaryfolder.h"
 
 #include <sys/stat.h>
 #include <vector>
@@ -29,12 +30,11 @@ std::string xwaylandDisplay(const std::string &log)
 
 WestonServer::WestonServer(int width, int height, XWayland xwayland)
 {
-    char name[] = "/tmp/tralmira-weston-XXXXXX";
-    if (!mkdtemp(name)) {
+    folder = newTemporaryFolder("weston");
+    if (folder.empty()) {
         problem = "no temporary folder";
         return;
     }
-    folder = name;
     // XWayland puts its socket where every X client looks for it; the folder
     // is missing on a machine that never ran an X server.
     if (xwayland == XWayland::On)

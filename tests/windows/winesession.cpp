@@ -1,17 +1,17 @@
 #include "winesession.h"
 
 #include "filecontents.h"
+#include "temporaryfolder.h"
 
 using namespace std::chrono_literals;
 
 WineSession::WineSession(const std::string &zip)
 {
-    char name[] = "/tmp/tralmira-wine-XXXXXX";
-    if (!mkdtemp(name)) {
+    folder = newTemporaryFolder("wine");
+    if (folder.empty()) {
         problem = "no temporary folder";
         return;
     }
-    folder = name;
     for (const char *inside : {"home", "tmp", "runtime"})
         std::filesystem::create_directories(folder / inside);
     std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all,
