@@ -2,6 +2,10 @@
 
 #include <QAccessibleWidget>
 
+#ifdef Q_OS_WIN
+#include "uianotification.h"
+#endif
+
 namespace {
 
 // A notification, named by what it says: Orca speaks it when it is shown,
@@ -58,6 +62,9 @@ void Announcement::announce(const QString &text)
     spoken.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setText(spoken);
     show();
+#ifdef Q_OS_WIN
+    UiaNotification::raise(this, text); // Qt passes UI Automation no showing
+#endif
 }
 
 void Announcement::installAccessibleRoles()

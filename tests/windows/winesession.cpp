@@ -64,7 +64,7 @@ std::vector<std::string> WineSession::environment() const
             // "Тралмира" needs: the C locale has no Cyrillic.
             "LANG=C.UTF-8",
             // No downloads of Mono or Gecko for a prefix that needs neither.
-            "WINEDLLOVERRIDES=mscoree,mshtml=",
+            "WINEDLLOVERRIDES=" + dllOverrides,
             // No session bus of the user's, nor one started in the home folder.
             "DBUS_SESSION_BUS_ADDRESS=disabled:",
             "FONTCONFIG_FILE=" + fonts.configFile().string(),
@@ -91,6 +91,26 @@ std::unique_ptr<ChildProcess> WineSession::spawn(const std::vector<std::string> 
 std::optional<int> WineSession::run(const std::vector<std::string> &command) const
 {
     return start(command, (folder / "run-errors").string())->waitForExit(180s);
+}
+
+bool WineSession::recordUiAutomation(const std::string &recorder)
+{
+    // Wine's own library, under another name, for the recorder to forward
+    // to; the prefix's copy of it is Wine's builtin, which it would load
+    // instead of the recorder unless told to prefer the native one.
+    const std::filesystem::path system32 = driveC() / "windows" / "system32";
+    std::error_code failed;
+    std::filesystem::copy_file(system32 / "uiautomationcore.dll", system32 / "wineuiacore.dll",
+                               std::filesystem::copy_options::overwrite_existing, failed);
+    if (!failed)
+        std::filesystem::copy_file(recorder, system32 / "uiautomationcore.dll",
+                                   std::filesystem::copy_options::overwrite_existing, failed);
+    if (failed) {
+        problem = "the UI Automation recorder was not installed: " + failed.message();
+        return false;
+    }
+    dllOverrides += ";uiautomationcore=n";
+    return true;
 }
 
 std::string WineSession::machineRegistry() const

@@ -38,6 +38,12 @@ public:
     // Runs a Windows program to its end: its exit status, or nothing when it
     // did not end in time.
     std::optional<int> run(const std::vector<std::string> &command) const;
+    // From now on, the programs of the prefix load the given stand-in for
+    // UIAutomationCore.dll, which records what they raise to UI Automation
+    // (uiarecorder.c) and forwards the rest to Wine's own library.
+    bool recordUiAutomation(const std::string &recorder);
+    std::filesystem::path uiAutomationRecord() const { return driveC() / "uia-record.txt"; }
+
     // The machine's part of the registry (HKEY_LOCAL_MACHINE) as Wine keeps
     // it on disk, written once every Wine program of the prefix has ended.
     std::string machineRegistry() const;
@@ -51,5 +57,6 @@ private:
     std::filesystem::path folder;
     FontConfiguration fonts{FontConfiguration::dejaVuOnly()};
     std::unique_ptr<XvfbServer> server;
+    std::string dllOverrides = "mscoree,mshtml=";
     std::string problem;
 };
