@@ -15,15 +15,17 @@
 
 namespace {
 
-// What MinGW-w64's headers lack of UI Automation's.
+// What MinGW-w64's headers lack of UI Automation's, by other names than the
+// Windows SDK's, which has them.
 constexpr LONG uiaRootObjectId = -25;
 constexpr long textControlTypeId = 50020;
-enum NotificationKind { NotificationKind_ActionCompleted = 2 };
-// A new route supersedes one not yet spoken, so that holding an arrow key
-// does not queue every route on the way; what the screen reader is saying of
-// the newly focused button ("radio button, checked, 4 of 9") is let finish,
-// as it tells a pupil where in the group the focus is.
-enum NotificationProcessing { NotificationProcessing_CurrentThenMostRecent = 4 };
+constexpr int actionCompleted = 2; // NotificationKind_ActionCompleted
+// NotificationProcessing_CurrentThenMostRecent: a new route supersedes one
+// not yet spoken, so that holding an arrow key does not queue every route on
+// the way; what the screen reader is saying of the newly focused button
+// ("radio button, checked, 4 of 9") is let finish, as it tells a pupil
+// where in the group the focus is.
+constexpr int currentThenMostRecent = 4;
 constexpr wchar_t activityId[] = L"Tralmira.ChosenRoute";
 
 // The functions of UIAutomationCore.dll, from the system folder only (never
@@ -31,8 +33,8 @@ constexpr wchar_t activityId[] = L"Tralmira.ChosenRoute";
 struct UiaFunctions
 {
     using ClientsAreListening = BOOL(WINAPI *)();
-    using RaiseNotificationEvent = HRESULT(WINAPI *)(IRawElementProviderSimple *, NotificationKind,
-                                                     NotificationProcessing, BSTR, BSTR);
+    using RaiseNotificationEvent = HRESULT(WINAPI *)(IRawElementProviderSimple *, int kind,
+                                                     int processing, BSTR, BSTR);
     using HostProviderFromHwnd = HRESULT(WINAPI *)(HWND, IRawElementProviderSimple **);
     using ReturnRawElementProvider = LRESULT(WINAPI *)(HWND, WPARAM, LPARAM,
                                                        IRawElementProviderSimple *);
@@ -247,9 +249,8 @@ void UiaNotification::notify(const QString &text)
     BSTR displayString = SysAllocString(line.toStdWString().c_str());
     BSTR activity = SysAllocString(activityId);
     if (displayString && activity)
-        uia().raiseNotificationEvent(provider, NotificationKind_ActionCompleted,
-                                     NotificationProcessing_CurrentThenMostRecent, displayString,
-                                     activity);
+        uia().raiseNotificationEvent(provider, actionCompleted, currentThenMostRecent,
+                                     displayString, activity);
     SysFreeString(activity);
     SysFreeString(displayString);
 }
