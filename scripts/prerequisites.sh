@@ -35,13 +35,14 @@ build_packages=(
 # drive them with, a session bus with the accessibility bus and the library
 # screen readers read programs with, a font family of another size for the
 # missing-font test, and the tools that validate and build the desktop
-# files, the Windows resources and the Debian package.
+# files, the Windows resources and the Debian package, and tell how two
+# builds differ where they should not.
 test_packages=(
     libgtest-dev valgrind
     xvfb xauth libx11-dev libxtst-dev weston xwayland fonts-dejavu-core
     dbus-daemon at-spi2-core libatspi2.0-dev
     desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
-    lintian devscripts man-db
+    lintian devscripts man-db diffoscope-minimal
 )
 
 # What the Windows build needs on top of building: the MinGW-w64 cross
