@@ -182,7 +182,7 @@ void Tralmira::changeEvent(QEvent *event)
 // the order on the screen.
 void Tralmira::createGroup(ButtonGroup &group, QGroupBox *frame, const QString &name,
                            int Route::*slot, std::string_view Route::*caption,
-                           const WindowDesign::Twips &firstButton, ClickProcedure procedure)
+                           const Design::Twips &firstButton, ClickProcedure procedure)
 {
     for (RowIndex row : rowsFromTheTop(slot)) {
         const Route &route = routeAt(row);
@@ -249,12 +249,8 @@ QWidget *Tralmira::groupFocusStop(const ButtonGroup &group) const
     for (QRadioButton *button : group)
         if (button->isChecked())
             return button;
-    const WindowDesign::Group which =
-        &group == &Option1 ? WindowDesign::Group::Roads : WindowDesign::Group::Sections;
-    for (const WindowDesign::FocusStop &stop : WindowDesign::focusOrder)
-        if (stop.group == which)
-            return at(group, stop.row);
-    return group.front();
+    return at(group, Design::firstInFocusOrder(&group == &Option1 ? Design::Group::Roads
+                                                                    : Design::Group::Sections));
 }
 
 std::string Tralmira::roadCaption(RowIndex row) const

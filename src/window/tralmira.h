@@ -16,7 +16,7 @@ class DescriptionBox;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
-namespace WindowDesign {
+namespace Design {
 struct Twips;
 }
 
@@ -65,7 +65,7 @@ private:
     QGroupBox *createFrame(const QString &caption);
     void createGroup(ButtonGroup &group, QGroupBox *frame, const QString &name,
                      int Route::*slot, std::string_view Route::*caption,
-                     const WindowDesign::Twips &firstButton, ClickProcedure procedure);
+                     const Design::Twips &firstButton, ClickProcedure procedure);
     QRadioButton *createButton(QGroupBox *frame, const QString &name, const QString &caption,
                                const QRect &geometry,
                                ClickProcedure procedure, RowIndex row);

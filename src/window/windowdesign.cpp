@@ -14,12 +14,12 @@ QRect toPixels(const Twips &twips)
                  twips.width / twipsPerPixel, twips.height / twipsPerPixel);
 }
 
-Twips atSlot(const Twips &button, int slot)
-{
-    return Twips{button.left, slotHeight * slot, button.width, button.height};
-}
-
 namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 double luminance(const QColor &colour)
 {
@@ -64,7 +64,7 @@ QString loadShippedSerif()
 QString serifFamily()
 {
     const QStringList installed = QFontDatabase::families();
-    for (const QString &family : {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")})
+    for (const QString &family : {fromUtf8(Design::fontFamily), QStringLiteral("Liberation Serif")})
         if (installed.contains(family, Qt::CaseInsensitive))
             return family;
     return loadShippedSerif();
@@ -92,7 +92,7 @@ QColor readableText(const QColor &platformText, const QColor &background)
 QFont font()
 {
     static const QString family = serifFamily();
-    QFont font(family, 12, QFont::Normal);
+    QFont font(family, Design::fontPoints, QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
@@ -101,40 +101,27 @@ QFont font()
 
 QString windowTitle()
 {
-    return QStringLiteral("www.verdolina.example Вердолина");
+    return fromUtf8(Design::windowTitle);
 }
 
 QString labelCaption()
 {
-    return QStringLiteral("Тралмира");
+    return fromUtf8(Design::labelCaption);
 }
 
 QString roadFrameCaption()
 {
-    return QStringLiteral("Магистрала");
+    return fromUtf8(Design::roadFrameCaption);
 }
 
 QString sectionFrameCaption()
 {
-    return QStringLiteral("Преминава през градовете");
+    return fromUtf8(Design::sectionFrameCaption);
 }
 
 QString taskStatement()
 {
-    return QStringLiteral(
-        "Системата на европейските пътища представлява мрежа, \r\n"
-        "покриваща Европа и части от Азия и Африка. Номерирането на \r\n"
-        "съставящите я пътищата се координира от Икономическата \r\n"
-        "комисия на ООН.\r\n"
-        "Да се състави проект, чрез което се осъществяват \r\n"
-        "междупредметни връзки География и Информатика.\r\n"
-        "Тема на проекта: Тралмира.\r\n"
-        "Имената на отделните пътища и градовете от България, през \r\n"
-        "които преминават  да се представят като две отделни групи \r\n"
-        "радиобутони. Във всяка група имената (номер на път и градове) \r\n"
-        "да са подредени азбучно.\r\n"
-        "При събитие On-Click в едната група се активира и съответния \r\n"
-        "радиобутон от другата група.\r\n");
+    return fromUtf8(Design::taskStatement);
 }
 
 } // namespace WindowDesign
