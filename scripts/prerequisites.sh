@@ -58,3 +58,16 @@ windows_packages=(
 wine_packages=(
     wine wine64 fonts-wine unzip
 )
+
+# What the web page needs: Emscripten (with Node.js) to compile the program
+# to WebAssembly, fontTools to cut the fonts down to the page's characters.
+web_packages=(
+    cmake ninja-build emscripten fonttools
+)
+
+# What trying the web page needs: Chromium, which the tests drive through
+# the DevTools protocol; Node.js's npm installs the driver
+# (tests/web/package.json) where Node.js did not bring it.
+web_test_packages=(
+    chromium
+)

@@ -1,0 +1,75 @@
+#include "webpage.h"
+
+#include <emscripten.h>
+#include <emscripten/bind.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<WebPage> page;
+
+Design::Group groupOf(int group)
+{
+    return group == 1 ? Design::Group::Roads : Design::Group::Sections;
+}
+
+void buttonChecked(int group, int row)
+{
+    page->buttonChecked(groupOf(group), static_cast<RowIndex>(row));
+}
+
+bool arrowKey(int group, int row, const std::string &key)
+{
+    return page->arrowKey(groupOf(group), static_cast<RowIndex>(row), key);
+}
+
+void fitToViewport()
+{
+    page->fitToViewport();
+}
+
+std::string boxText()
+{
+    return page->boxText();
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(tralmira)
+{
+    emscripten::function("buttonChecked", &buttonChecked);
+    emscripten::function("arrowKey", &arrowKey);
+    emscripten::function("fitToViewport", &fitToViewport);
+    emscripten::function("boxText", &boxText);
+}
+
+// The browser's events reach the page through one listener each on the
+// page: a radio button the user checked (a click, a tap, Space), an arrow
+// key on a radio button, and a change of the viewport's size.
+EM_JS(void, listenToThePage, (), {
+    const page = document.getElementById('tralmira');
+    const buttonOf = (event) => event.target.dataset && event.target.dataset.group
+        ? [Number(event.target.dataset.group), Number(event.target.dataset.row)] : null;
+    page.addEventListener('change', (event) => {
+        const button = buttonOf(event);
+        if (button && event.target.checked)
+            Module.buttonChecked(button[0], button[1]);
+    });
+    page.addEventListener('keydown', (event) => {
+        const button = buttonOf(event);
+        if (button && !event.altKey && !event.ctrlKey && !event.metaKey
+            && Module.arrowKey(button[0], button[1], event.key))
+            event.preventDefault();
+    });
+    window.addEventListener('resize', () => Module.fitToViewport());
+});
+
+int main()
+{
+    page = std::make_unique<WebPage>();
+    page->Form_Load();
+    listenToThePage();
+    // The page lives on after main returns, as long as the browser shows it.
+    emscripten_exit_with_live_runtime();
+}

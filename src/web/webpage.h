@@ -1,0 +1,82 @@
+#pragma once
+
+#include "design.h"
+#include "linkedselection.h"
+#include "routetable.h"
+#include "selectiontoolkit.h"
+
+#include <emscripten/val.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The window as a web page: the title label, the two groups as fieldsets of
+// real radio buttons, the description box as a read-only textarea, all made
+// from the shared design and placed at its pixels. It gives the linked
+// selection the controls it reads and writes, as the Qt window does, and
+// carries every new route to screen readers through a live region.
+class WebPage : private SelectionToolkit
+{
+public:
+    // Builds the page into the document's body and focuses the box.
+    WebPage();
+
+    void Form_Load();
+
+    // The browser's reports, from the page's event listeners. A radio button
+    // the user checked (click, tap or Space), and an arrow key on a radio
+    // button: true when the page moved the choice itself.
+    void buttonChecked(Design::Group group, RowIndex row);
+    bool arrowKey(Design::Group group, RowIndex row, const std::string &key);
+    // The page is scaled down as a whole where the viewport is narrower
+    // than the window.
+    void fitToViewport();
+
+    // The box's text exactly as the selection last wrote it, CR LF included,
+    // which the textarea itself does not keep.
+    const std::string &boxText() const { return exactText; }
+
+private:
+    struct Button
+    {
+        emscripten::val input = emscripten::val::undefined();
+        emscripten::val caption = emscripten::val::undefined();
+    };
+    using ButtonGroup = std::array<Button, routeCount>;
+    using ClickProcedure = void (LinkedSelection::*)(RowIndex);
+
+    std::string roadCaption(RowIndex row) const override;
+    void setRoadBold(RowIndex row, bool bold) override;
+    void setSectionBold(RowIndex row, bool bold) override;
+    void selectRoad(RowIndex row) override;
+    void selectSection(RowIndex row) override;
+    std::string descriptionText() const override;
+    void setDescriptionText(const std::string &text) override;
+    std::string fullRoute(RowIndex row) const override;
+
+    emscripten::val createFrame(const Design::Twips &place, Design::Rgb colour,
+                                std::string_view caption);
+    void createGroup(ButtonGroup &group, emscripten::val frame, Design::Group which,
+                     int Route::*slot, std::string_view Route::*caption,
+                     const Design::Twips &firstButton, Design::Rgb colour);
+    void select(Design::Group group, RowIndex row);
+    void runClickProcedure(ClickProcedure procedure, RowIndex row);
+    void updateTabStops();
+    ButtonGroup &buttons(Design::Group group);
+    static ClickProcedure procedureOf(Design::Group group);
+
+    emscripten::val document;
+    emscripten::val frameOfPage = emscripten::val::undefined(); // scaled as a whole
+    emscripten::val windowArea = emscripten::val::undefined();  // the window's client area
+    emscripten::val Label1 = emscripten::val::undefined();
+    ButtonGroup Option1;
+    ButtonGroup Option2;
+    emscripten::val Text1 = emscripten::val::undefined();
+    emscripten::val announcement = emscripten::val::undefined(); // a live region, never seen
+    std::vector<std::string> List1; // the full routes, never shown: read by row only
+    std::string exactText;          // the box's text as written: a textarea keeps no CR
+    LinkedSelection linkedSelection{*this};
+    int clickDepth = 0;
+};

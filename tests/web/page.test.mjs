@@ -1,0 +1,331 @@
+// The web page as a pupil meets it in a browser: the built single file
+// opened from disk in headless Chromium, looked at, clicked, typed at, and
+// read as a screen reader reads it. Where the desktop window's tests define
+// a behaviour, the page is held to the same.
+
+import {
+    clickAt, colourSamples, colours, cutCaptions, launchBrowser, openPage, pageState, pageUrl,
+    roadButton, screenshotOfWindow, sectionButton, windowOrigin, windowSize,
+} from './browser.mjs';
+
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { after, before, test } from 'node:test';
+
+const design = JSON.parse(readFileSync(process.env.TRALMIRA_DESIGN_DATA, 'utf8'));
+const routes = design.routes;
+const description = (row) => `Магистрала ${routes[row].roadNumber} преминава през:\r\n${routes[row].fullRoute}`;
+const withLineFeeds = (text) => text.replaceAll('\r\n', '\n');
+const rowAtSectionSlot = (slot) => routes.findIndex((route) => route.sectionSlot === slot);
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+async function expectChosen(page, row) {
+    const state = await pageState(page);
+    assert.deepEqual(state.roads, { checked: [row], bold: [row] }, 'road group');
+    assert.deepEqual(state.sections, { checked: [row], bold: [row] }, 'section group');
+    assert.equal(state.text, description(row), 'the box, exactly as written');
+    assert.equal(state.shown, withLineFeeds(description(row)), 'the box as shown');
+    assert.equal(state.announced, withLineFeeds(description(row)), 'the live region');
+    return state;
+}
+
+test('the window stands centred at the design\'s pixels, colours and title', async () => {
+    const page = await openPage(browser, { width: 800, height: 600 });
+    assert.equal(await page.title(), design.title);
+    assert.match(await page.$eval('link[rel=icon]', (link) => link.href), /^data:image\/png;base64,/);
+
+    const origin = await windowOrigin(page);
+    assert.deepEqual(origin, { x: (800 - 493) / 2, y: (600 - 395) / 2, ...windowSize });
+    const boxes = await page.evaluate(() => {
+        const window = document.getElementById('tralmira').getBoundingClientRect();
+        const box = (element) => {
+            const b = element.getBoundingClientRect();
+            return [b.x - window.x, b.y - window.y, b.width, b.height];
+        };
+        const byId = (id) => document.getElementById(id);
+        return {
+            label: box(byId('Label1(0)')), roadFrame: box(byId('Frame1')),
+            sectionFrame: box(byId('Frame2')), text: box(byId('Text1(0)')),
+            roads: [...Array(9).keys()].map((row) => box(byId(`Option1(${row})`).parentElement)),
+            sections: [...Array(9).keys()].map((row) => box(byId(`Option2(${row})`).parentElement)),
+        };
+    });
+    assert.deepEqual(boxes.label, [48, 0, 385, 25]);
+    assert.deepEqual(boxes.roadFrame, [8, 32, 97, 209]);
+    assert.deepEqual(boxes.sectionFrame, [112, 32, 369, 209]);
+    assert.deepEqual(boxes.text, [8, 264, 473, 121]);
+    routes.forEach((route, row) => {
+        const road = roadButton(route.roadSlot);
+        const section = sectionButton(route.sectionSlot);
+        assert.deepEqual(boxes.roads[row], [road.x, road.y, road.width, road.height], `road ${row}`);
+        assert.deepEqual(boxes.sections[row], [section.x, section.y, section.width, section.height],
+            `section ${row}`);
+    });
+
+    const shot = await screenshotOfWindow(page);
+    for (const [x, y, colour] of colourSamples)
+        assert.deepEqual(shot.rgb(x, y), colour, `at ${x},${y}`);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+});
+
+test('no caption is cut, the longest ones in bold included', async () => {
+    const page = await openPage(browser);
+    assert.deepEqual(cutCaptions(await screenshotOfWindow(page)), []);
+    // The longest section, then the longest road number, in bold.
+    const longestSection = routes.reduce((best, route, row) =>
+        route.section.length > routes[best].section.length ? row : best, 0);
+    for (const row of [longestSection, 8]) {
+        await clickAt(page, roadButton(routes[row].roadSlot));
+        await expectChosen(page, row);
+        assert.deepEqual(cutCaptions(await screenshotOfWindow(page)), [], `row ${row} in bold`);
+    }
+    await page.close();
+});
+
+test('before the first choice: the task statement, read from its start, with the focus', async () => {
+    const page = await openPage(browser);
+    const state = await pageState(page);
+    assert.equal(state.text, design.taskStatement);
+    assert.equal(state.shown, withLineFeeds(design.taskStatement));
+    assert.equal(state.focused, 'Text1(0)');
+    assert.deepEqual(state.roads, { checked: [], bold: [] });
+    assert.deepEqual(state.sections, { checked: [], bold: [] });
+    assert.equal(state.announced, '');
+    const box = await page.$eval('#Text1\\(0\\)', (text) =>
+        ({ start: text.selectionStart, top: text.scrollTop, scrolls: text.scrollHeight > text.clientHeight }));
+    assert.deepEqual(box, { start: 0, top: 0, scrolls: true });
+    await page.close();
+});
+
+test('a click in either group chooses the road in both, the box replaced each time', async () => {
+    const page = await openPage(browser);
+    const clicks = [
+        ['road slot 4, E79', roadButton(4), 3],
+        ['section slot 5, the longest route of a section', sectionButton(5), rowAtSectionSlot(5)],
+        ['the top section, which is E83 in road slot 6', sectionButton(1), 5],
+        ['road slot 9, E871, after the longest route', roadButton(1), 0],
+        ['road slot 9, E871', roadButton(9), 8],
+    ];
+    for (const [what, place, row] of clicks) {
+        await clickAt(page, place);
+        await expectChosen(page, row).catch((failure) => { failure.message += ` (${what})`; throw failure; });
+    }
+    // Clicking the chosen button again changes nothing.
+    await clickAt(page, roadButton(9));
+    await expectChosen(page, 8);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+});
+
+test('Tab, Space and the arrow keys choose, from the first key, in either group', async () => {
+    let page = await openPage(browser);
+    await page.keyboard.press('Tab');
+    assert.equal((await pageState(page)).focused, 'Option1(3)');
+    await page.keyboard.press('Space');
+    await expectChosen(page, 3);
+    await page.keyboard.press('ArrowDown'); // road slots follow the rows
+    assert.equal((await expectChosen(page, 4)).focused, 'Option1(4)');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    await expectChosen(page, 2);
+    // In the section group the arrows follow the slots, not the rows.
+    await page.keyboard.press('Tab');
+    assert.equal((await pageState(page)).focused, 'Option2(2)');
+    await page.keyboard.press('ArrowDown');
+    const below = rowAtSectionSlot(routes[2].sectionSlot + 1);
+    assert.equal((await expectChosen(page, below)).focused, `Option2(${below})`);
+    await page.close();
+
+    // The first key already chooses, in a page where nothing is chosen yet.
+    page = await openPage(browser);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('ArrowDown');
+    await expectChosen(page, 4);
+    await page.close();
+    page = await openPage(browser);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    assert.equal((await pageState(page)).focused, 'Option2(1)'); // slot 9, the bottom one
+    await page.keyboard.press('ArrowUp');
+    await expectChosen(page, rowAtSectionSlot(8));
+    // At the bottom of a group, Down stays.
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await expectChosen(page, rowAtSectionSlot(9));
+    await page.close();
+});
+
+test('Tab treats each group as one stop, entered at its chosen button', async () => {
+    const page = await openPage(browser);
+    const focusAfter = async (key) => {
+        await page.keyboard.press(key);
+        return (await pageState(page)).focused;
+    };
+    const shiftTab = async () => {
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+        return (await pageState(page)).focused;
+    };
+    // Before any choice, at each group's first button in the focus order.
+    assert.equal(await focusAfter('Tab'), 'Option1(3)');
+    assert.equal(await focusAfter('Tab'), 'Option2(1)');
+    assert.equal(await shiftTab(), 'Option1(3)');
+    assert.equal(await shiftTab(), 'Text1(0)');
+
+    // After a choice, at the chosen button, also in the other group.
+    await clickAt(page, sectionButton(routes[7].sectionSlot));
+    await page.focus('#Text1\\(0\\)');
+    assert.equal(await focusAfter('Tab'), 'Option1(7)');
+    assert.equal(await focusAfter('Tab'), 'Option2(7)');
+    await page.keyboard.press('ArrowUp');
+    const above = rowAtSectionSlot(routes[7].sectionSlot - 1);
+    await expectChosen(page, above);
+    assert.equal(await shiftTab(), `Option1(${above})`);
+    assert.equal(await shiftTab(), 'Text1(0)');
+    await page.close();
+});
+
+// The tree a screen reader reads, in document order.
+async function accessibilityTree(page) {
+    const client = await page.createCDPSession();
+    const { nodes } = await client.send('Accessibility.getFullAXTree');
+    await client.detach();
+    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+    const ordered = [];
+    const visit = (node) => {
+        if (!node)
+            return;
+        if (!node.ignored)
+            ordered.push({
+                role: node.role?.value,
+                name: node.name?.value ?? '',
+                checked: node.properties?.find((property) => property.name === 'checked')?.value.value,
+                live: node.properties?.find((property) => property.name === 'live')?.value.value,
+            });
+        for (const child of node.childIds ?? [])
+            visit(byId.get(child));
+    };
+    visit(nodes.find((node) => !node.parentId));
+    return ordered;
+}
+
+test('a screen reader meets real controls in screen order and hears every choice', async () => {
+    const page = await openPage(browser);
+    let tree = await accessibilityTree(page);
+    const named = (role) => tree.filter((node) => node.role === role).map((node) => node.name);
+    assert.deepEqual(named('group'), ['Магистрала', 'Преминава през градовете']);
+    const bySlot = (slot) => [...routes].sort((a, b) => a[slot] - b[slot]);
+    assert.deepEqual(named('radio'), [...bySlot('roadSlot').map((route) => route.roadNumber),
+        ...bySlot('sectionSlot').map((route) => route.section)]);
+    assert.equal(named('textbox').length, 1);
+    const order = tree.map((node) => node.role).filter((role) => ['group', 'textbox'].includes(role));
+    assert.deepEqual(order, ['group', 'group', 'textbox'], 'the order on the screen');
+    assert.ok(tree.every((node) => node.role !== 'radio' || node.checked === 'false'));
+
+    const choices = [
+        ['a click in the road group', () => clickAt(page, roadButton(7)), 6],
+        ['a click in the section group', () => clickAt(page, sectionButton(1)), 5],
+        ['an arrow key', () => page.keyboard.press('ArrowDown'), rowAtSectionSlot(2)],
+        ['Tab into the road group and an arrow key', async () => {
+            await page.focus('#Text1\\(0\\)');
+            await page.keyboard.press('Tab');
+            await page.keyboard.press('ArrowDown');
+        }, 8],
+    ];
+    for (const [what, choose, row] of choices) {
+        await choose();
+        await expectChosen(page, row);
+        tree = await accessibilityTree(page);
+        const checked = tree.filter((node) => node.role === 'radio' && node.checked === 'true')
+            .map((node) => node.name);
+        assert.deepEqual(checked, [routes[row].roadNumber, routes[row].section], what);
+        const live = tree.filter((node) => node.live === 'polite');
+        assert.equal(live.length, 1, what);
+        const spoken = await page.$eval('[aria-live]', (region) => region.textContent);
+        assert.equal(spoken, withLineFeeds(description(row)), what);
+    }
+    await page.close();
+});
+
+// The contrast of two colours as the Web Content Accessibility Guidelines
+// measure it.
+function contrast(one, other) {
+    const luminance = ([r, g, b]) => {
+        const linear = (channel) => {
+            const c = channel / 255;
+            return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        };
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const [a, b] = [luminance(one), luminance(other)].sort((x, y) => y - x);
+    return (a + 0.05) / (b + 0.05);
+}
+
+test('in forced colours every caption reads at 4.5 : 1 or better', async () => {
+    const page = await openPage(browser);
+    await clickAt(page, roadButton(5));
+    const client = await page.createCDPSession();
+    await client.send('Emulation.setEmulatedMedia',
+        { features: [{ name: 'forced-colors', value: 'active' }] });
+    assert.equal(await page.evaluate(() => matchMedia('(forced-colors: active)').matches), true);
+    const captions = await page.evaluate(() => {
+        const rgb = (text) => text.match(/\d+(\.\d+)?/g).slice(0, 4).map(Number);
+        const background = (element) => {
+            for (let e = element; e; e = e.parentElement) {
+                const colour = rgb(getComputedStyle(e).backgroundColor);
+                if (colour.length < 4 || colour[3] > 0)
+                    return colour.slice(0, 3);
+            }
+            return [255, 255, 255];
+        };
+        const elements = [document.getElementById('Label1(0)'), ...document.querySelectorAll('legend'),
+            ...document.querySelectorAll('.button span'), document.getElementById('Text1(0)')];
+        return elements.map((element) => ({
+            text: element.textContent.slice(0, 20) || element.id,
+            colour: rgb(getComputedStyle(element).color).slice(0, 3),
+            background: background(element),
+        }));
+    });
+    assert.equal(captions.length, 1 + 2 + 18 + 1);
+    for (const caption of captions)
+        assert.ok(contrast(caption.colour, caption.background) >= 4.5,
+            `${caption.text}: ${caption.colour} on ${caption.background}`);
+    await client.detach();
+    await page.close();
+});
+
+test('the page asks for nothing but its own file', async () => {
+    const page = await browser.newPage();
+    const requests = [];
+    page.on('request', (request) => requests.push(request.url()));
+    await page.goto(pageUrl);
+    await page.waitForSelector('#Text1\\(0\\)');
+    await clickAt(page, roadButton(1));
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const elsewhere = requests.filter((url) => url !== pageUrl && !url.startsWith('data:'));
+    assert.deepEqual(elsewhere, []);
+    await page.close();
+});
+
+test('on a narrow screen the window is scaled down as a whole, never reflowed', async () => {
+    const page = await openPage(browser, { width: 360, height: 640 });
+    const origin = await windowOrigin(page);
+    const scale = 360 / 493;
+    assert.ok(Math.abs(origin.width - 360) < 1 && Math.abs(origin.height - 395 * scale) < 1,
+        JSON.stringify(origin));
+    const label = await page.$eval('#Label1\\(0\\)', (element) => {
+        const box = element.getBoundingClientRect();
+        return [box.width, box.height];
+    });
+    assert.ok(Math.abs(label[0] - 385 * scale) < 1 && Math.abs(label[1] - 25 * scale) < 1);
+    // Still chosen by a tap where the button is drawn.
+    await page.touchscreen.tap(origin.x + (roadButton(2).x + 30) * scale,
+        origin.y + (roadButton(2).y + 10) * scale);
+    await expectChosen(page, 1);
+    await page.close();
+});
