@@ -66,8 +66,9 @@ web_packages=(
 )
 
 # What trying the web page needs: Chromium, which the tests drive through
-# the DevTools protocol; Node.js's npm installs the driver
-# (tests/web/package.json) where Node.js did not bring it.
+# the DevTools protocol, and Firefox ESR, driven through WebDriver BiDi;
+# Node.js's npm installs the driver (tests/web/package.json) where Node.js
+# did not bring it.
 web_test_packages=(
-    chromium
+    chromium firefox-esr
 )

@@ -29,6 +29,11 @@ void fitToViewport()
     page->fitToViewport();
 }
 
+bool tabKey(int from, bool backwards)
+{
+    return page->tabKey(from == 0 ? std::nullopt : std::optional(groupOf(from)), backwards);
+}
+
 std::string boxText()
 {
     return page->boxText();
@@ -41,12 +46,13 @@ EMSCRIPTEN_BINDINGS(tralmira)
     emscripten::function("buttonChecked", &buttonChecked);
     emscripten::function("arrowKey", &arrowKey);
     emscripten::function("fitToViewport", &fitToViewport);
+    emscripten::function("tabKey", &tabKey);
     emscripten::function("boxText", &boxText);
 }
 
 // The browser's events reach the page through one listener each on the
-// page: a radio button the user checked (a click, a tap, Space), an arrow
-// key on a radio button, and a change of the viewport's size.
+// page: a radio button the user checked (a click, a tap, Space), Tab and the
+// arrow keys, and a change of the viewport's size.
 EM_JS(void, listenToThePage, (), {
     const page = document.getElementById('tralmira');
     const buttonOf = (event) => event.target.dataset && event.target.dataset.group
@@ -57,10 +63,16 @@ EM_JS(void, listenToThePage, (), {
             Module.buttonChecked(button[0], button[1]);
     });
     page.addEventListener('keydown', (event) => {
+        if (event.altKey || event.ctrlKey || event.metaKey)
+            return;
         const button = buttonOf(event);
-        if (button && !event.altKey && !event.ctrlKey && !event.metaKey
-            && Module.arrowKey(button[0], button[1], event.key))
+        if (event.key === 'Tab') {
+            const from = button ? button[0] : event.target.tagName === 'TEXTAREA' ? 0 : -1;
+            if (from >= 0 && Module.tabKey(from, event.shiftKey))
+                event.preventDefault();
+        } else if (button && Module.arrowKey(button[0], button[1], event.key)) {
             event.preventDefault();
+        }
     });
     window.addEventListener('resize', () => Module.fitToViewport());
 });

@@ -205,6 +205,37 @@ bool WebPage::arrowKey(Design::Group group, RowIndex row, const std::string &key
     return true;
 }
 
+// The design's order of stops, the box, the road group and the section
+// group, kept by the page itself: a browser's own handling of radio groups
+// differs (Firefox skips a group whose first button is not a stop). Before
+// the box and after the section group, the browser's own Tab leaves the
+// page, so that the keyboard is never caught in it.
+bool WebPage::tabKey(std::optional<Design::Group> from, bool backwards)
+{
+    using Design::Group;
+    if (!from) {
+        if (backwards)
+            return false;
+        focusStop(Group::Roads);
+    } else if (*from == Group::Roads) {
+        if (backwards)
+            Text1.call<void>("focus");
+        else
+            focusStop(Group::Sections);
+    } else {
+        if (!backwards)
+            return false;
+        focusStop(Group::Roads);
+    }
+    return true;
+}
+
+void WebPage::focusStop(Design::Group group)
+{
+    const RowIndex row = tabStops.at(group == Design::Group::Roads ? 0 : 1);
+    buttons(group).at(static_cast<std::size_t>(row)).input.call<void>("focus");
+}
+
 void WebPage::fitToViewport()
 {
     const double width = Design::clientArea.width / Design::twipsPerPixel;
@@ -249,6 +280,7 @@ void WebPage::updateTabStops()
         for (RowIndex row = 0; row < routeCount; ++row)
             if (group.at(static_cast<std::size_t>(row)).input["checked"].as<bool>())
                 stop = row;
+        tabStops.at(which == Design::Group::Roads ? 0 : 1) = stop;
         for (RowIndex row = 0; row < routeCount; ++row)
             group.at(static_cast<std::size_t>(row))
                 .input.set("tabIndex", row != stop ? -1

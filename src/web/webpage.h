@@ -30,6 +30,9 @@ public:
     // button: true when the page moved the choice itself.
     void buttonChecked(Design::Group group, RowIndex row);
     bool arrowKey(Design::Group group, RowIndex row, const std::string &key);
+    // Tab or Shift+Tab on the box (no group) or on a group's button: true
+    // when the page moved the focus to the next of its stops itself.
+    bool tabKey(std::optional<Design::Group> from, bool backwards);
     // The page is scaled down as a whole where the viewport is narrower
     // than the window.
     void fitToViewport();
@@ -64,6 +67,7 @@ private:
     void select(Design::Group group, RowIndex row);
     void runClickProcedure(ClickProcedure procedure, RowIndex row);
     void updateTabStops();
+    void focusStop(Design::Group group);
     ButtonGroup &buttons(Design::Group group);
     static ClickProcedure procedureOf(Design::Group group);
 
@@ -79,4 +83,5 @@ private:
     std::string exactText;          // the box's text as written: a textarea keeps no CR
     LinkedSelection linkedSelection{*this};
     int clickDepth = 0;
+    std::array<RowIndex, 2> tabStops{}; // the button each group is entered at
 };

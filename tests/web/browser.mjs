@@ -1,6 +1,6 @@
-// Headless Chromium for the web page's tests, driven through the DevTools
-// protocol with puppeteer-core: the built single file opened from disk, as a
-// pupil opens it, in a browser of its own with a profile of its own.
+// Headless Chromium (or Firefox) for the web page's tests, driven with
+// puppeteer-core: the built single file opened from disk, as a pupil opens
+// it, in a browser of its own with a profile of its own.
 
 import puppeteer from 'puppeteer-core';
 
@@ -37,17 +37,27 @@ function chromiumPath() {
     return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
+// Chromium, or Firefox where TRALMIRA_BROWSER says so (through WebDriver
+// BiDi, which has no DevTools protocol of Chromium's).
+export const inFirefox = process.env.TRALMIRA_BROWSER === 'firefox';
+
 // A browser with nothing of the machine's: its own profile, no background
-// connections; without a sandbox only where it runs as root, which
-// Chromium's sandbox refuses.
+// connections; Chromium without its sandbox only where it runs as root,
+// which the sandbox refuses.
 export async function launchBrowser() {
-    const profile = mkdtempSync(join(tmpdir(), 'tralmira-chromium-'));
-    const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', '--disable-default-apps',
-        '--lang=bg', `--user-data-dir=${profile}`];
-    if (process.getuid?.() === 0)
-        args.push('--no-sandbox');
-    const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
+    const profile = mkdtempSync(join(tmpdir(), 'tralmira-browser-'));
+    let options;
+    if (inFirefox) {
+        options = { browser: 'firefox', executablePath: process.env.FIREFOX, userDataDir: profile };
+    } else {
+        const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+            '--disable-component-update', '--disable-sync', '--disable-default-apps',
+            '--lang=bg', `--user-data-dir=${profile}`];
+        if (process.getuid?.() === 0)
+            args.push('--no-sandbox');
+        options = { executablePath: chromiumPath(), args };
+    }
+    const browser = await puppeteer.launch({ ...options, headless: true });
     const close = browser.close.bind(browser);
     browser.close = async () => {
         await close();

@@ -4,7 +4,7 @@
 // a behaviour, the page is held to the same.
 
 import {
-    clickAt, colourSamples, colours, cutCaptions, launchBrowser, openPage, pageState, pageUrl,
+    clickAt, colourSamples, cutCaptions, inFirefox, launchBrowser, openPage, pageState, pageUrl,
     roadButton, screenshotOfWindow, sectionButton, windowOrigin, windowSize,
 } from './browser.mjs';
 
@@ -125,7 +125,7 @@ test('Tab, Space and the arrow keys choose, from the first key, in either group'
     let page = await openPage(browser);
     await page.keyboard.press('Tab');
     assert.equal((await pageState(page)).focused, 'Option1(3)');
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     await expectChosen(page, 3);
     await page.keyboard.press('ArrowDown'); // road slots follow the rows
     assert.equal((await expectChosen(page, 4)).focused, 'Option1(4)');
@@ -214,7 +214,11 @@ async function accessibilityTree(page) {
     return ordered;
 }
 
-test('a screen reader meets real controls in screen order and hears every choice', async () => {
+// Chromium's DevTools protocol reads the tree and emulates forced colours;
+// Firefox's WebDriver BiDi has neither.
+const chromiumOnly = { skip: inFirefox && 'needs the DevTools protocol' };
+
+test('a screen reader meets real controls in screen order and hears every choice', chromiumOnly, async () => {
     const page = await openPage(browser);
     let tree = await accessibilityTree(page);
     const named = (role) => tree.filter((node) => node.role === role).map((node) => node.name);
@@ -266,7 +270,7 @@ function contrast(one, other) {
     return (a + 0.05) / (b + 0.05);
 }
 
-test('in forced colours every caption reads at 4.5 : 1 or better', async () => {
+test('in forced colours every caption reads at 4.5 : 1 or better', chromiumOnly, async () => {
     const page = await openPage(browser);
     await clickAt(page, roadButton(5));
     const client = await page.createCDPSession();
