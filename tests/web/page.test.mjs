@@ -10,6 +10,7 @@ import {
 
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { after, before, test } from 'node:test';
 
 const design = JSON.parse(readFileSync(process.env.TRALMIRA_DESIGN_DATA, 'utf8'));
@@ -314,6 +315,36 @@ test('the page asks for nothing but its own file', async () => {
     const elsewhere = requests.filter((url) => url !== pageUrl && !url.startsWith('data:'));
     assert.deepEqual(elsewhere, []);
     await page.close();
+});
+
+test('served by a plain web server, the same file works the same', async () => {
+    // A server on this machine's loopback that serves the one file, as any
+    // static server would, and counts what it is asked for.
+    const asked = [];
+    const server = createServer((request, response) => {
+        asked.push(request.url);
+        if (request.url !== '/tralmira.html') {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+        response.end(readFileSync(process.env.TRALMIRA_WEB_PAGE));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    try {
+        const page = await browser.newPage();
+        await page.setViewport({ width: 800, height: 600 });
+        await page.goto(`http://127.0.0.1:${server.address().port}/tralmira.html`);
+        await page.waitForSelector('#Text1\\(0\\)');
+        await clickAt(page, sectionButton(1));
+        await expectChosen(page, 5);
+        await page.close();
+    } finally {
+        server.close();
+    }
+    // The browser may ask for a favicon of its own accord; the page asks
+    // for nothing.
+    assert.deepEqual(asked.filter((url) => url !== '/favicon.ico'), ['/tralmira.html']);
 });
 
 test('on a narrow screen the window is scaled down as a whole, never reflowed', async () => {
