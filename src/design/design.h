@@ -1,7 +1,9 @@
 #pragma once
 
 #include "route.h"
+#include "routetable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -110,6 +112,18 @@ constexpr RowIndex firstInFocusOrder(Group group)
         if (stop.group == group)
             return stop.row;
     return 0;
+}
+
+// The rows of a group from its top button down, by the slot of each row's
+// button in that group (&Route::roadSlot or &Route::sectionSlot).
+inline std::array<RowIndex, routeCount> rowsFromTheTop(int Route::*slot)
+{
+    std::array<RowIndex, routeCount> rows{};
+    for (RowIndex row = 0; row < routeCount; ++row)
+        rows.at(static_cast<std::size_t>(row)) = row;
+    std::sort(rows.begin(), rows.end(),
+              [slot](RowIndex a, RowIndex b) { return routeAt(a).*slot < routeAt(b).*slot; });
+    return rows;
 }
 
 } // namespace Design

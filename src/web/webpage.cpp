@@ -45,18 +45,6 @@ constexpr int boxTabIndex = 1;
 constexpr int roadsTabIndex = 2;
 constexpr int sectionsTabIndex = 3;
 
-// The rows of a group from its top button down.
-std::array<RowIndex, routeCount> rowsFromTheTop(int Route::*slot)
-{
-    std::array<RowIndex, routeCount> rows{};
-    for (RowIndex row = 0; row < routeCount; ++row)
-        rows.at(static_cast<std::size_t>(row)) = row;
-    // Emscripten's libc++ has no ranges::sort yet.
-    std::sort(rows.begin(), rows.end(),
-              [slot](RowIndex a, RowIndex b) { return routeAt(a).*slot < routeAt(b).*slot; });
-    return rows;
-}
-
 } // namespace
 
 WebPage::WebPage()
@@ -145,7 +133,7 @@ void WebPage::createGroup(ButtonGroup &group, val frame, Design::Group which, in
                           Design::Rgb colour)
 {
     const std::string name = which == Design::Group::Roads ? "Option1" : "Option2";
-    for (RowIndex row : rowsFromTheTop(slot)) {
+    for (RowIndex row : Design::rowsFromTheTop(slot)) {
         const Route &route = routeAt(row);
         val label = document.call<val>("createElement", std::string("label"));
         label.set("className", std::string("button"));

@@ -60,16 +60,6 @@ QRadioButton *at(const Tralmira::ButtonGroup &group, RowIndex row)
     return group.at(static_cast<std::size_t>(row));
 }
 
-// The rows of a group from its top button down.
-std::array<RowIndex, routeCount> rowsFromTheTop(int Route::*slot)
-{
-    std::array<RowIndex, routeCount> rows{};
-    for (RowIndex row = 0; row < routeCount; ++row)
-        rows.at(static_cast<std::size_t>(row)) = row;
-    std::ranges::sort(rows, {}, [slot](RowIndex row) { return routeAt(row).*slot; });
-    return rows;
-}
-
 } // namespace
 
 Tralmira::Tralmira(QWidget *parent)
@@ -184,7 +174,7 @@ void Tralmira::createGroup(ButtonGroup &group, QGroupBox *frame, const QString &
                            int Route::*slot, std::string_view Route::*caption,
                            const Design::Twips &firstButton, ClickProcedure procedure)
 {
-    for (RowIndex row : rowsFromTheTop(slot)) {
+    for (RowIndex row : Design::rowsFromTheTop(slot)) {
         const Route &route = routeAt(row);
         group.at(static_cast<std::size_t>(row)) =
             createButton(frame, name.arg(row), fromUtf8(route.*caption),
