@@ -170,16 +170,15 @@ void WebPage::buttonChecked(Design::Group group, RowIndex row)
     runClickProcedure(procedureOf(group), row);
 }
 
-// The arrows move to the neighbouring button of the group and choose it,
+// Up and Down move to the neighbouring button of the group and choose it,
 // from the first key on, as on the desktop; at the group's top and bottom
-// they stay.
+// they stay. Left and Right find no button beside a group's one column and
+// do nothing, as on the desktop, where a browser of its own would move.
 bool WebPage::arrowKey(Design::Group group, RowIndex row, const std::string &key)
 {
-    int step = 0;
-    if (key == "ArrowDown" || key == "ArrowRight")
-        step = 1;
-    else if (key == "ArrowUp" || key == "ArrowLeft")
-        step = -1;
+    if (key == "ArrowLeft" || key == "ArrowRight")
+        return true;
+    const int step = key == "ArrowDown" ? 1 : key == "ArrowUp" ? -1 : 0;
     if (step == 0)
         return false;
     const int Route::*slot = group == Design::Group::Roads ? &Route::roadSlot : &Route::sectionSlot;

@@ -153,10 +153,15 @@ test('Tab, Space and the arrow keys choose, from the first key, in either group'
     assert.equal((await pageState(page)).focused, 'Option2(1)'); // slot 9, the bottom one
     await page.keyboard.press('ArrowUp');
     await expectChosen(page, rowAtSectionSlot(8));
-    // At the bottom of a group, Down stays.
+    // At the bottom of a group, Down stays; beside its one column, Left and
+    // Right find nothing, as on the desktop.
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('ArrowDown');
     await expectChosen(page, rowAtSectionSlot(9));
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('ArrowRight');
+    assert.equal((await expectChosen(page, rowAtSectionSlot(9))).focused,
+        `Option2(${rowAtSectionSlot(9)})`);
     await page.close();
 });
 
