@@ -251,6 +251,7 @@ void WebPage::runClickProcedure(ClickProcedure procedure, RowIndex row)
     ++clickDepth;
     (linkedSelection.*procedure)(row);
     if (--clickDepth == 0) {
+        showDescription();
         updateTabStops();
         announcement.set("textContent", withLineFeeds(exactText));
     }
@@ -308,10 +309,18 @@ std::string WebPage::descriptionText() const
     return exactText;
 }
 
+// While a choice runs, the text is kept and shown once the outermost click
+// procedure returns: a choice writes it four times.
 void WebPage::setDescriptionText(const std::string &text)
 {
     exactText = text;
-    Text1.set("value", text);
+    if (clickDepth == 0)
+        showDescription();
+}
+
+void WebPage::showDescription()
+{
+    Text1.set("value", exactText);
     Text1.set("scrollTop", 0);
 }
 

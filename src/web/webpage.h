@@ -66,6 +66,7 @@ private:
                      const Design::Twips &firstButton, Design::Rgb colour);
     void select(Design::Group group, RowIndex row);
     void runClickProcedure(ClickProcedure procedure, RowIndex row);
+    void showDescription();
     void updateTabStops();
     void focusStop(Design::Group group);
     ButtonGroup &buttons(Design::Group group);
