@@ -90,7 +90,7 @@ class UiaNotification::Provider final : public IRawElementProviderSimple
 public:
     explicit Provider(HWND host) : host(host) {}
 
-    void setName(std::wstring text) { name = std::move(text); }
+    void setName(const std::wstring &text) { name = text; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void **object) override
     {
@@ -245,8 +245,9 @@ void UiaNotification::notify(const QString &text)
     // already makes the pause before the route.
     QString line = text;
     line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    provider->setName(line.toStdWString());
-    BSTR displayString = SysAllocString(line.toStdWString().c_str());
+    const std::wstring wide = line.toStdWString();
+    provider->setName(wide);
+    BSTR displayString = SysAllocString(wide.c_str());
     BSTR activity = SysAllocString(activityId);
     if (displayString && activity)
         uia().raiseNotificationEvent(provider, actionCompleted, currentThenMostRecent,
