@@ -66,9 +66,16 @@ web_packages=(
 )
 
 # What trying the web page needs: Chromium, which the tests drive through
-# the DevTools protocol, and Firefox ESR, driven through WebDriver BiDi;
-# Node.js's npm installs the driver (tests/web/package.json) where Node.js
-# did not bring it.
+# the DevTools protocol, and Firefox ESR, driven through WebDriver BiDi.
 web_test_packages=(
     chromium firefox-esr
 )
+
+# ensure_web_test_tools: the packages above, npm where Node.js did not bring
+# it, and the browser driver pinned in tests/web/package-lock.json.
+ensure_web_test_tools() {
+    ensure_packages "${web_packages[@]}" "${web_test_packages[@]}"
+    command -v npm >/dev/null || ensure_packages npm
+    echo "==> installing the browser driver for the web tests"
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+}
