@@ -69,6 +69,9 @@ inline constexpr std::string_view windowTitle = "www.verdolina.example Верд�
 inline constexpr std::string_view labelCaption = "Тралмира";
 inline constexpr std::string_view roadFrameCaption = "Магистрала";
 inline constexpr std::string_view sectionFrameCaption = "Преминава през градовете";
+// What a screen reader calls the description box, whatever it shows: the task
+// statement, then a route. Never drawn.
+inline constexpr std::string_view descriptionBoxName = "Описание";
 
 // Thirteen lines, each ending in CR LF, as the description box first shows.
 inline constexpr std::string_view taskStatement =

@@ -117,6 +117,7 @@ void Tralmira::createControls()
 
     Text1 = new DescriptionBox(this);
     Text1->setObjectName(QStringLiteral("Text1(0)"));
+    Text1->setAccessibleName(WindowDesign::descriptionBoxName());
     Text1->setFont(font());
     Text1->setGeometry(toPixels(WindowDesign::Text1));
     Text1->setExactText(taskStatement());

@@ -124,4 +124,9 @@ QString taskStatement()
     return fromUtf8(Design::taskStatement);
 }
 
+QString descriptionBoxName()
+{
+    return fromUtf8(Design::descriptionBoxName);
+}
+
 } // namespace WindowDesign

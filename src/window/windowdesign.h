@@ -67,5 +67,7 @@ QString roadFrameCaption();
 QString sectionFrameCaption();
 // Thirteen lines, each ending in CR LF, as the description box first shows.
 QString taskStatement();
+// What a screen reader calls the description box, whatever it shows.
+QString descriptionBoxName();
 
 } // namespace WindowDesign
