@@ -38,12 +38,10 @@ std::string withLineFeeds(const std::string &text)
     return lines;
 }
 
-// The keyboard's order of stops, as the design gives it: the box, then the
-// road group, then the section group. A group is one stop: only the button
-// it is entered at takes the focus from Tab.
-constexpr int boxTabIndex = 1;
-constexpr int roadsTabIndex = 2;
-constexpr int sectionsTabIndex = 3;
+// A group is one stop of the keyboard: only the button it is entered at
+// takes the focus from Tab, the others are reached with the arrows.
+constexpr int stopTabIndex = 0;
+constexpr int arrowsOnlyTabIndex = -1;
 
 } // namespace
 
@@ -57,19 +55,33 @@ WebPage::WebPage()
 
     frameOfPage = create("div");
     frameOfPage.set("id", std::string("tralmira"));
-    windowArea = create("div");
+    // The window is the page's one landmark, its title the page's heading.
+    windowArea = create("main");
     windowArea.set("className", std::string("window"));
     place(windowArea, Design::clientArea);
     windowArea["style"].set("backgroundColor", cssColour(Design::windowColour));
     frameOfPage.call<void>("appendChild", windowArea);
 
-    Label1 = create("div");
+    Label1 = create("h1");
     Label1.set("id", std::string("Label1(0)"));
     Label1.set("className", std::string("label"));
     Label1.set("textContent", std::string(Design::labelCaption));
     place(Label1, Design::Label1);
     Label1["style"].set("backgroundColor", cssColour(Design::labelColour));
     windowArea.call<void>("appendChild", Label1);
+
+    // The document's order is the keyboard's, as the design gives it: the
+    // box, then the road group, then the section group; the places on the
+    // screen are the design's whatever the order.
+    Text1 = create("textarea");
+    Text1.set("id", std::string("Text1(0)"));
+    Text1.set("readOnly", true);
+    Text1.set("spellcheck", false);
+    Text1.call<void>("setAttribute", std::string("aria-label"), std::string(Design::descriptionBoxName));
+    Text1.call<void>("setAttribute", std::string("wrap"), std::string("soft"));
+    place(Text1, Design::Text1);
+    windowArea.call<void>("appendChild", Text1);
+    setDescriptionText(std::string(Design::taskStatement));
 
     val Frame1 = createFrame(Design::Frame1, Design::roadFrameColour, Design::roadFrameCaption);
     Frame1.set("id", std::string("Frame1"));
@@ -81,16 +93,6 @@ WebPage::WebPage()
                 Design::Option2, Design::sectionButtonColour);
     for (const Route &route : routeTable())
         List1.emplace_back(route.fullRoute);
-
-    Text1 = create("textarea");
-    Text1.set("id", std::string("Text1(0)"));
-    Text1.set("readOnly", true);
-    Text1.set("spellcheck", false);
-    Text1.set("tabIndex", boxTabIndex);
-    Text1.call<void>("setAttribute", std::string("wrap"), std::string("soft"));
-    place(Text1, Design::Text1);
-    windowArea.call<void>("appendChild", Text1);
-    setDescriptionText(std::string(Design::taskStatement));
 
     announcement = create("div");
     announcement.set("className", std::string("announcement"));
@@ -271,9 +273,7 @@ void WebPage::updateTabStops()
         tabStops.at(which == Design::Group::Roads ? 0 : 1) = stop;
         for (RowIndex row = 0; row < routeCount; ++row)
             group.at(static_cast<std::size_t>(row))
-                .input.set("tabIndex", row != stop ? -1
-                                       : which == Design::Group::Roads ? roadsTabIndex
-                                                                       : sectionsTabIndex);
+                .input.set("tabIndex", row != stop ? arrowsOnlyTabIndex : stopTabIndex);
     }
 }
 

@@ -32,6 +32,8 @@ int main()
 {
     std::cout << "{\"title\": ";
     printString(Design::windowTitle);
+    std::cout << ", \"descriptionBoxName\": ";
+    printString(Design::descriptionBoxName);
     std::cout << ", \"taskStatement\": ";
     printString(Design::taskStatement);
     std::cout << ", \"routes\": [";

@@ -196,6 +196,60 @@ test('Tab treats each group as one stop, entered at its chosen button', async ()
     await page.close();
 });
 
+// The contrast of two colours as the Web Content Accessibility Guidelines
+// measure it.
+function contrast(one, other) {
+    const luminance = ([r, g, b]) => {
+        const linear = (channel) => {
+            const c = channel / 255;
+            return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        };
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const [a, b] = [luminance(one), luminance(other)].sort((x, y) => y - x);
+    return (a + 0.05) / (b + 0.05);
+}
+
+test('the window is the page\'s main landmark, its title the heading, its stops in document order', async () => {
+    const page = await openPage(browser);
+    const structure = await page.evaluate(() => {
+        const main = document.querySelectorAll('main');
+        const box = document.getElementById('Text1(0)');
+        const rgb = (text) => text.match(/\d+/g).slice(0, 3).map(Number);
+        return {
+            mains: main.length,
+            outside: [...document.querySelectorAll('#tralmira *')].filter((element) =>
+                !element.closest('main') && element.getClientRects().length > 0).map((element) => element.tagName),
+            headings: [...document.querySelectorAll('h1, h2, h3, h4, h5, h6')]
+                .map((heading) => [heading.tagName, heading.id, heading.textContent]),
+            boxName: box.getAttribute('aria-label'),
+            positive: [...document.querySelectorAll('[tabindex]')].filter((element) => element.tabIndex > 0)
+                .map((element) => element.id),
+            // What Tab reaches, in the document's order.
+            stops: [...document.querySelectorAll('main *')].filter((element) => element.tabIndex >= 0
+                && !element.disabled).map((element) => element.id),
+            border: rgb(getComputedStyle(box).borderTopColor),
+            window: rgb(getComputedStyle(box.parentElement).backgroundColor),
+        };
+    });
+    assert.equal(structure.mains, 1);
+    assert.deepEqual(structure.outside, []);
+    assert.deepEqual(structure.headings, [['H1', 'Label1(0)', 'Тралмира']]);
+    assert.equal(structure.boxName, design.descriptionBoxName);
+    assert.deepEqual(structure.positive, []);
+    assert.deepEqual(structure.stops, ['Text1(0)', 'Option1(3)', 'Option2(1)']);
+    assert.ok(contrast(structure.border, structure.window) >= 3,
+        `the box's border ${structure.border} on ${structure.window}`);
+
+    // After a choice, the chosen buttons are the stops.
+    await clickAt(page, roadButton(routes[6].roadSlot));
+    await expectChosen(page, 6);
+    const stops = await page.evaluate(() => [...document.querySelectorAll('main *')]
+        .filter((element) => element.tabIndex >= 0).map((element) => element.id));
+    assert.deepEqual(stops, ['Text1(0)', 'Option1(6)', 'Option2(6)']);
+    await page.close();
+});
+
 // The tree a screen reader reads, in document order.
 async function accessibilityTree(page) {
     const client = await page.createCDPSession();
@@ -210,6 +264,7 @@ async function accessibilityTree(page) {
             ordered.push({
                 role: node.role?.value,
                 name: node.name?.value ?? '',
+                level: node.properties?.find((property) => property.name === 'level')?.value.value,
                 checked: node.properties?.find((property) => property.name === 'checked')?.value.value,
                 live: node.properties?.find((property) => property.name === 'live')?.value.value,
             });
@@ -224,7 +279,7 @@ async function accessibilityTree(page) {
 // Firefox's WebDriver BiDi has neither.
 const chromiumOnly = { skip: inFirefox && 'needs the DevTools protocol' };
 
-test('a screen reader meets real controls in screen order and hears every choice', chromiumOnly, async () => {
+test('a screen reader meets real controls in the keyboard\'s order and hears every choice', chromiumOnly, async () => {
     const page = await openPage(browser);
     let tree = await accessibilityTree(page);
     const named = (role) => tree.filter((node) => node.role === role).map((node) => node.name);
@@ -232,9 +287,14 @@ test('a screen reader meets real controls in screen order and hears every choice
     const bySlot = (slot) => [...routes].sort((a, b) => a[slot] - b[slot]);
     assert.deepEqual(named('radio'), [...bySlot('roadSlot').map((route) => route.roadNumber),
         ...bySlot('sectionSlot').map((route) => route.section)]);
-    assert.equal(named('textbox').length, 1);
-    const order = tree.map((node) => node.role).filter((role) => ['group', 'textbox'].includes(role));
-    assert.deepEqual(order, ['group', 'group', 'textbox'], 'the order on the screen');
+    assert.deepEqual(named('textbox'), [design.descriptionBoxName]);
+    assert.deepEqual(named('main'), ['']);
+    assert.deepEqual(tree.filter((node) => node.role === 'heading').map((node) => [node.name, node.level]),
+        [['Тралмира', 1]]);
+    const order = tree.map((node) => node.role)
+        .filter((role) => ['main', 'heading', 'group', 'textbox'].includes(role));
+    assert.deepEqual(order, ['main', 'heading', 'textbox', 'group', 'group'],
+        'the order of the keyboard\'s stops');
     assert.ok(tree.every((node) => node.role !== 'radio' || node.checked === 'false'));
 
     const choices = [
@@ -261,20 +321,6 @@ test('a screen reader meets real controls in screen order and hears every choice
     }
     await page.close();
 });
-
-// The contrast of two colours as the Web Content Accessibility Guidelines
-// measure it.
-function contrast(one, other) {
-    const luminance = ([r, g, b]) => {
-        const linear = (channel) => {
-            const c = channel / 255;
-            return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-        };
-        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
-    };
-    const [a, b] = [luminance(one), luminance(other)].sort((x, y) => y - x);
-    return (a + 0.05) / (b + 0.05);
-}
 
 test('in forced colours every caption reads at 4.5 : 1 or better', chromiumOnly, async () => {
     const page = await openPage(browser);
