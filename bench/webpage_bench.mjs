@@ -1,15 +1,18 @@
-// The web page's size and its time from navigation to the first paint with
-// every control, in headless Chromium, against a floor: the same page as a
-// static HTML file with the same texts in the same places and fonts, and no
-// code (the built page's own document once it has made its controls, with
-// the script taken out).
+// The web page's size and its time from navigation to the first paint, in
+// headless Chromium, against a floor: the same page as a static HTML file
+// with the same texts in the same places and fonts, and no code (the built
+// page's own document once its program has taken it over, with the scripts
+// taken out). Opened from disk, from a web server on the loopback, and from
+// disk with the CPU slowed four times, as on a school's old netbook; page
+// and floor loaded in turn, medians of RUNS loads each.
 //   node bench/webpage_bench.mjs PAGE [RUNS]
 
 import { launchBrowser } from '../tests/web/browser.mjs';
 
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
@@ -17,37 +20,57 @@ const [pagePath, runsText] = process.argv.slice(2);
 const runs = Number(runsText ?? 15);
 const work = mkdtempSync(join(tmpdir(), 'tralmira-web-bench-'));
 const browser = await launchBrowser();
+const pageText = readFileSync(pagePath, 'utf8');
+// A page whose window is in its markup marks it once its program has taken
+// it over; an older page made every control with its program.
+const markupFirst = pageText.includes('<div id="tralmira"');
 
 const median = (values) => {
     const sorted = [...values].sort((a, b) => a - b);
     return sorted[Math.floor(sorted.length / 2)];
 };
 
-// Navigation start to the first contentful paint, which for the page is the
-// paint with all its controls: the program makes them all before the
-// browser paints anything.
-async function firstPaint(url) {
+// Navigation start to the first contentful paint, and to the moment the
+// page's program has the window (null for the floor, which has none).
+async function load(url, { cpuSlowdown = 1, program = false } = {}) {
     const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 600 });
+    if (cpuSlowdown > 1)
+        await page.emulateCPUThrottling(cpuSlowdown);
+    await page.evaluateOnNewDocument((markupFirst) => {
+        const ready = () => markupFirst ? document.querySelector('#tralmira[data-running]')
+            : document.querySelectorAll('#tralmira input[type=radio]').length === 18;
+        new MutationObserver((changes, observer) => {
+            if (ready()) {
+                window.programReady = performance.now();
+                observer.disconnect();
+            }
+        }).observe(document, { subtree: true, childList: true, attributes: true });
+    }, markupFirst);
     await page.goto(url, { waitUntil: 'load' });
-    const time = await page.evaluate(() => new Promise((resolve) => {
+    const paint = await page.evaluate(() => new Promise((resolve) => {
         const found = () => performance.getEntriesByName('first-contentful-paint')[0];
         if (found())
             return resolve(found().startTime);
         new PerformanceObserver(() => found() && resolve(found().startTime))
             .observe({ type: 'paint', buffered: true });
     }));
+    let ready = null;
+    if (program) {
+        await page.waitForFunction(() => window.programReady !== undefined, { timeout: 20000 });
+        ready = await page.evaluate(() => window.programReady);
+    }
     const controls = await page.evaluate(() => document.querySelectorAll('input[type=radio]').length);
     await page.close();
     if (controls !== 18)
-        throw new Error(`${url}: ${controls} radio buttons painted, not 18`);
-    return time;
+        throw new Error(`${url}: ${controls} radio buttons, not 18`);
+    return { paint, ready };
 }
 
 const pageUrl = pathToFileURL(pagePath).href;
 const snapshot = await browser.newPage();
 await snapshot.goto(pageUrl);
-await snapshot.waitForSelector('#Text1\\(0\\)');
+await snapshot.waitForSelector(markupFirst ? '#tralmira[data-running]' : '#Text1\\(0\\)');
 const staticHtml = '<!DOCTYPE html>\n' + await snapshot.evaluate(() => {
     const copy = document.documentElement.cloneNode(true);
     copy.querySelectorAll('script, noscript').forEach((element) => element.remove());
@@ -57,30 +80,58 @@ const staticHtml = '<!DOCTYPE html>\n' + await snapshot.evaluate(() => {
 await snapshot.close();
 const floorPath = join(work, 'floor.html');
 writeFileSync(floorPath, staticHtml);
-const floorUrl = pathToFileURL(floorPath).href;
 
-const times = { page: [], floor: [] };
-await firstPaint(pageUrl); // the browser's own first start is nobody's
-await firstPaint(floorUrl);
-for (let run = 0; run < runs; ++run) {
-    times.page.push(await firstPaint(pageUrl));
-    times.floor.push(await firstPaint(floorUrl));
+// The same two files from a plain web server on this machine's loopback.
+const served = new Map([[`/${basename(pagePath)}`, pagePath], ['/floor.html', floorPath]]);
+const server = createServer((request, response) => {
+    const file = served.get(request.url);
+    if (!file)
+        return response.writeHead(404).end();
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const http = `http://127.0.0.1:${server.address().port}`;
+
+const modes = [
+    ['file://', pageUrl, pathToFileURL(floorPath).href, 1],
+    ['loopback HTTP', `${http}/${basename(pagePath)}`, `${http}/floor.html`, 1],
+    ['file://, CPU slowed 4x', pageUrl, pathToFileURL(floorPath).href, 4],
+];
+const results = [];
+for (const [name, page, floor, cpuSlowdown] of modes) {
+    const times = { paint: [], ready: [], floor: [] };
+    await load(page, { cpuSlowdown, program: true }); // the first load of each is nobody's
+    await load(floor, { cpuSlowdown });
+    for (let run = 0; run < runs; ++run) {
+        const { paint, ready } = await load(page, { cpuSlowdown, program: true });
+        times.paint.push(paint);
+        times.ready.push(ready);
+        times.floor.push((await load(floor, { cpuSlowdown })).paint);
+    }
+    results.push([name, times]);
 }
+server.close();
 await browser.close();
 
-const bytes = readFileSync(pagePath);
-const floorBytes = readFileSync(floorPath);
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 const ms = (n) => `${n.toFixed(1)} ms`;
-const pageMedian = median(times.page);
-const floorMedian = median(times.floor);
-console.log(`page:  ${kb(bytes.length)} raw, ${kb(gzipSync(bytes, { level: 9 }).length)} gzipped`
-    + ` (aim: under 300 KB gzipped)`);
-console.log(`floor: ${kb(floorBytes.length)} raw, ${kb(gzipSync(floorBytes, { level: 9 }).length)} gzipped`);
-console.log(`first paint with every control, median of ${runs}:`);
-console.log(`  page  ${ms(pageMedian)} (${ms(Math.min(...times.page))} – ${ms(Math.max(...times.page))})`);
-console.log(`  floor ${ms(floorMedian)} (${ms(Math.min(...times.floor))} – ${ms(Math.max(...times.floor))})`);
-console.log(`  ratio ${(pageMedian / floorMedian).toFixed(2)} (aim: within 1.5)`);
-console.log('for comparison, Qt 6.4 for WebAssembly, a small Widgets program: 13.4 MB .wasm,'
-    + ' 5.4 MB gzipped, first frame about 410 ms after navigation');
+const sizes = (text) => {
+    const bytes = Buffer.from(text);
+    return `${kb(bytes.length)} raw, ${kb(gzipSync(bytes, { level: 9 }).length)} gzipped`;
+};
+const withoutJavaScriptBuild = pageText.replace(/<script[^>]* id="tralmira-javascript"[^>]*>[^]*?<\/script>\n?/, '');
+console.log(`page:  ${sizes(pageText)} (aim: under 300 KB gzipped)`);
+if (withoutJavaScriptBuild !== pageText)
+    console.log(`       without its JavaScript build: ${sizes(withoutJavaScriptBuild)}`);
+console.log(`floor: ${sizes(staticHtml)}`);
+const range = (values) => `${ms(median(values))} (${ms(Math.min(...values))} – ${ms(Math.max(...values))})`;
+for (const [name, times] of results) {
+    console.log(`${name}, median of ${runs}:`);
+    console.log(`  floor, first paint        ${range(times.floor)}`);
+    console.log(`  page, first paint         ${range(times.paint)}`);
+    console.log(`  page, program has taken over ${range(times.ready)}`);
+    console.log(`  first paint: page / floor ${(median(times.paint) / median(times.floor)).toFixed(2)}`
+        + ' (aim: within 1.1)');
+}
 rmSync(work, { recursive: true, force: true });

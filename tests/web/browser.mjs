@@ -43,8 +43,8 @@ export const inFirefox = process.env.TRALMIRA_BROWSER === 'firefox';
 
 // A browser with nothing of the machine's: its own profile, no background
 // connections; Chromium without its sandbox only where it runs as root,
-// which the sandbox refuses.
-export async function launchBrowser() {
+// which the sandbox refuses. Chromium takes further switches in args.
+export async function launchBrowser({ args: extraArgs = [] } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'tralmira-browser-'));
     let options;
     if (inFirefox) {
@@ -52,7 +52,7 @@ export async function launchBrowser() {
     } else {
         const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
             '--disable-component-update', '--disable-sync', '--disable-default-apps',
-            '--lang=bg', `--user-data-dir=${profile}`];
+            '--lang=bg', `--user-data-dir=${profile}`, ...extraArgs];
         if (process.getuid?.() === 0)
             args.push('--no-sandbox');
         options = { executablePath: chromiumPath(), args };
