@@ -67,8 +67,8 @@ export async function launchBrowser({ args: extraArgs = [] } = {}) {
     return browser;
 }
 
-// The page opened from its file, at a fixed viewport, once the program has
-// built its controls.
+// The page opened from its file, at a fixed viewport, once its program has
+// taken the window over.
 export async function openPage(browser, viewport = { width: 800, height: 600 }) {
     const page = await browser.newPage();
     const problems = [];
@@ -79,10 +79,15 @@ export async function openPage(browser, viewport = { width: 800, height: 600 }) 
     });
     await page.setViewport(viewport);
     await page.goto(pageUrl);
-    await page.waitForSelector('#Text1\\(0\\)');
+    await waitForProgram(page);
     await page.evaluate(() => document.fonts.ready);
     page.problems = problems;
     return page;
+}
+
+// The page's program, either build, has the window: the page marks it.
+export async function waitForProgram(page) {
+    await page.waitForSelector('#tralmira[data-running]');
 }
 
 // The window's client area on the page, in CSS pixels.
@@ -158,7 +163,7 @@ export async function pageState(page) {
         return {
             roads: group('Option1'),
             sections: group('Option2'),
-            text: Module.boxText(),
+            text: tralmira.boxText(),
             shown: document.getElementById('Text1(0)').value,
             focused: document.activeElement.id,
             announced: document.querySelector('[aria-live]').textContent,

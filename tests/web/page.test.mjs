@@ -5,12 +5,16 @@
 
 import {
     clickAt, colourSamples, cutCaptions, inFirefox, launchBrowser, openPage, pageState, pageUrl,
-    roadButton, screenshotOfWindow, sectionButton, windowOrigin, windowSize,
+    pagePath, roadButton, screenshotOfWindow, sectionButton, waitForProgram, windowOrigin, windowSize,
 } from './browser.mjs';
 
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
 const design = JSON.parse(readFileSync(process.env.TRALMIRA_DESIGN_DATA, 'utf8'));
@@ -360,7 +364,7 @@ test('the page asks for nothing but its own file', async () => {
     const requests = [];
     page.on('request', (request) => requests.push(request.url()));
     await page.goto(pageUrl);
-    await page.waitForSelector('#Text1\\(0\\)');
+    await waitForProgram(page);
     await clickAt(page, roadButton(1));
     await new Promise((resolve) => setTimeout(resolve, 300));
     const elsewhere = requests.filter((url) => url !== pageUrl && !url.startsWith('data:'));
@@ -386,7 +390,7 @@ test('served by a plain web server, the same file works the same', async () => {
         const page = await browser.newPage();
         await page.setViewport({ width: 800, height: 600 });
         await page.goto(`http://127.0.0.1:${server.address().port}/tralmira.html`);
-        await page.waitForSelector('#Text1\\(0\\)');
+        await waitForProgram(page);
         await clickAt(page, sectionButton(1));
         await expectChosen(page, 5);
         await page.close();
@@ -414,4 +418,103 @@ test('on a narrow screen the window is scaled down as a whole, never reflowed', 
         origin.y + (roadButton(2).y + 10) * scale);
     await expectChosen(page, 1);
     await page.close();
+});
+
+// A click and an arrow key in each group, each heard through the live
+// region.
+async function chooseInBothGroups(page) {
+    const choices = [
+        ['a click in the road group', () => clickAt(page, roadButton(4)), 3],
+        ['an arrow key in the road group', () => page.keyboard.press('ArrowDown'), 4],
+        ['a click in the section group', () => clickAt(page, sectionButton(1)), 5],
+        ['an arrow key in the section group', () => page.keyboard.press('ArrowDown'), rowAtSectionSlot(2)],
+    ];
+    for (const [what, choose, row] of choices) {
+        await choose();
+        await expectChosen(page, row).catch((failure) => { failure.message += ` (${what})`; throw failure; });
+    }
+}
+
+// V8 without its compilers has no WebAssembly; Chromium's own --jitless
+// switch (156) keeps WebAssembly, in an interpreter, and the page then runs
+// that build.
+test('where WebAssembly is missing the page runs its JavaScript build, which works the same', async () => {
+    const browsers = inFirefox ? [] : await Promise.all([
+        launchBrowser({ args: ['--js-flags=--jitless'] }), launchBrowser({ args: ['--jitless'] })]);
+    try {
+        const cases = [
+            ['a browser with WebAssembly', browser, null, 'webassembly'],
+            ['WebAssembly deleted before the page loads', browser,
+                () => { delete globalThis.WebAssembly; }, 'javascript'],
+        ];
+        if (!inFirefox)
+            cases.push(['V8 without its compilers (--js-flags=--jitless)', browsers[0], null, 'javascript'],
+                ["Chromium's --jitless", browsers[1], null, 'as the browser can']);
+        for (const [what, inBrowser, beforeLoad, build] of cases) {
+            const page = await inBrowser.newPage();
+            const problems = [];
+            page.on('pageerror', (error) => problems.push(error.message));
+            page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
+            await page.setViewport({ width: 800, height: 600 });
+            if (beforeLoad)
+                await page.evaluateOnNewDocument(beforeLoad);
+            await page.goto(pageUrl);
+            await waitForProgram(page);
+            const expected = build !== 'as the browser can' ? build
+                : await page.evaluate(() => typeof WebAssembly === 'object' ? 'webassembly' : 'javascript');
+            assert.equal(await page.$eval('#tralmira', (window) => window.dataset.running), expected, what);
+            assert.equal((await pageState(page)).text, design.taskStatement, what);
+            await chooseInBothGroups(page).catch((failure) => { failure.message += ` (${what})`; throw failure; });
+            assert.deepEqual(problems, [], what);
+            await page.close();
+        }
+    } finally {
+        await Promise.all(browsers.map((each) => each.close()));
+    }
+});
+
+test('the security policy names the page\'s own scripts and style by digest, and nothing injected runs', async () => {
+    const html = readFileSync(pagePath, 'utf8');
+    const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)[1];
+    const directives = new Map(policy.split(';').map((directive) => directive.trim().split(/\s+/))
+        .map(([name, ...sources]) => [name, sources]));
+    for (const name of ['script-src', 'style-src']) {
+        assert.ok(directives.has(name), name);
+        assert.ok(!directives.get(name).includes("'unsafe-inline'"), `${name}: ${directives.get(name)}`);
+    }
+    assert.ok(!directives.get('script-src').includes("'unsafe-eval'"));
+    assert.ok(!directives.has('default-src') || directives.get('default-src').join() === "'none'");
+    const digest = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+    for (const [tag, name] of [['script', 'script-src'], ['style', 'style-src']]) {
+        const contents = [...html.matchAll(new RegExp(`<${tag}\\b[^>]*>([^]*?)</${tag}>`, 'g'))]
+            .map((found) => found[1]);
+        assert.ok(contents.length > 0, tag);
+        assert.deepEqual(directives.get(name).filter((source) => source.startsWith("'sha256-")),
+            contents.map(digest), `every ${tag} of the page, and no other, by its digest`);
+    }
+
+    // The same file with a script of someone else's put in before its end.
+    const work = mkdtempSync(join(tmpdir(), 'tralmira-injected-'));
+    try {
+        const injected = join(work, 'injected.html');
+        writeFileSync(injected, html.replace('</body>',
+            '<script>document.title = "injected"; window.injected = true;</script>\n</body>'));
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(() => {
+            window.refused = [];
+            document.addEventListener('securitypolicyviolation',
+                (event) => window.refused.push(event.effectiveDirective));
+        });
+        await page.setViewport({ width: 800, height: 600 });
+        await page.goto(pathToFileURL(injected).href);
+        await waitForProgram(page);
+        assert.equal(await page.evaluate(() => window.injected), undefined);
+        assert.equal(await page.title(), design.title);
+        assert.deepEqual(await page.evaluate(() => window.refused), ['script-src-elem']);
+        await clickAt(page, roadButton(9));
+        await expectChosen(page, 8);
+        await page.close();
+    } finally {
+        rmSync(work, { recursive: true, force: true });
+    }
 });
