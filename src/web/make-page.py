@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Makes the single web page: the template with the program's two builds
-(WebAssembly and JavaScript), the two fonts and the icon inside, and a
+"""Makes the single web page: the template with the window's markup and
+places, the program's two builds (WebAssembly and JavaScript), the two fonts
+and the icon inside, and a
 security policy that allows exactly the page's own scripts and styles by
 their SHA-256 digests, so that no other inline script or style can run.
 
-Usage: make-page.py TEMPLATE WEBASSEMBLY_JS JAVASCRIPT_JS REGULAR_FONT BOLD_FONT ICON OUTPUT
+Usage: make-page.py TEMPLATE WEBASSEMBLY_JS JAVASCRIPT_JS TITLE WINDOW STYLE NOSCRIPT_STYLE
+                    REGULAR_FONT BOLD_FONT ICON OUTPUT
 """
 
 import base64
@@ -43,9 +45,12 @@ def digests(page, tag):
 
 
 def main():
-    template, webassembly, javascript, regular, bold, icon, output = sys.argv[1:]
+    (template, webassembly, javascript, title, window, style, noscript_style,
+     regular, bold, icon, output) = sys.argv[1:]
     page = read_text(template)
     parts = {"WEBASSEMBLY": program_text(webassembly), "JAVASCRIPT": program_text(javascript),
+             "TITLE": read_text(title).strip("\n"), "WINDOW": read_text(window).strip("\n"), "WINDOW_STYLE": read_text(style).strip("\n"),
+             "NOSCRIPT_STYLE": read_text(noscript_style).strip("\n"),
              "REGULAR": base64_of(regular), "BOLD": base64_of(bold), "ICON": base64_of(icon)}
     for name in parts:
         if f"@{name}@" not in page:

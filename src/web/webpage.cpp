@@ -1,30 +1,11 @@
 #include "webpage.h"
 
 #include <algorithm>
+#include <utility>
 
 using emscripten::val;
 
 namespace {
-
-std::string pixels(int twips)
-{
-    return std::to_string(twips / Design::twipsPerPixel) + "px";
-}
-
-std::string cssColour(Design::Rgb colour)
-{
-    return "rgb(" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", "
-           + std::to_string(colour.blue) + ")";
-}
-
-void place(val element, const Design::Twips &twips)
-{
-    val style = element["style"];
-    style.set("left", pixels(twips.left));
-    style.set("top", pixels(twips.top));
-    style.set("width", pixels(twips.width));
-    style.set("height", pixels(twips.height));
-}
 
 // The screen reader hears a line break as the pause it is; the live region
 // shows nothing, so the form of the break is its only concern.
@@ -48,112 +29,41 @@ constexpr int arrowsOnlyTabIndex = -1;
 WebPage::WebPage()
     : document(val::global("document"))
 {
-    const auto create = [this](const char *tag) {
-        return document.call<val>("createElement", std::string(tag));
+    const auto byId = [this](const std::string &id) {
+        return document.call<val>("getElementById", id);
     };
-    document.set("title", std::string(Design::windowTitle));
-
-    frameOfPage = create("div");
-    frameOfPage.set("id", std::string("tralmira"));
-    // The window is the page's one landmark, its title the page's heading.
-    windowArea = create("main");
-    windowArea.set("className", std::string("window"));
-    place(windowArea, Design::clientArea);
-    windowArea["style"].set("backgroundColor", cssColour(Design::windowColour));
-    frameOfPage.call<void>("appendChild", windowArea);
-
-    Label1 = create("h1");
-    Label1.set("id", std::string("Label1(0)"));
-    Label1.set("className", std::string("label"));
-    Label1.set("textContent", std::string(Design::labelCaption));
-    place(Label1, Design::Label1);
-    Label1["style"].set("backgroundColor", cssColour(Design::labelColour));
-    windowArea.call<void>("appendChild", Label1);
-
-    // The document's order is the keyboard's, as the design gives it: the
-    // box, then the road group, then the section group; the places on the
-    // screen are the design's whatever the order.
-    Text1 = create("textarea");
-    Text1.set("id", std::string("Text1(0)"));
-    Text1.set("readOnly", true);
-    Text1.set("spellcheck", false);
-    Text1.call<void>("setAttribute", std::string("aria-label"), std::string(Design::descriptionBoxName));
-    Text1.call<void>("setAttribute", std::string("wrap"), std::string("soft"));
-    place(Text1, Design::Text1);
-    windowArea.call<void>("appendChild", Text1);
-    setDescriptionText(std::string(Design::taskStatement));
-
-    val Frame1 = createFrame(Design::Frame1, Design::roadFrameColour, Design::roadFrameCaption);
-    Frame1.set("id", std::string("Frame1"));
-    createGroup(Option1, Frame1, Design::Group::Roads, &Route::roadSlot, &Route::roadNumber,
-                Design::Option1, Design::roadButtonColour);
-    val Frame2 = createFrame(Design::Frame2, Design::sectionFrameColour, Design::sectionFrameCaption);
-    Frame2.set("id", std::string("Frame2"));
-    createGroup(Option2, Frame2, Design::Group::Sections, &Route::sectionSlot, &Route::section,
-                Design::Option2, Design::sectionButtonColour);
+    frameOfPage = byId("tralmira");
+    windowArea = frameOfPage.call<val>("querySelector", std::string(".window"));
+    Label1 = byId("Label1(0)");
+    Text1 = byId("Text1(0)");
+    for (RowIndex row = 0; row < routeCount; ++row) {
+        const std::string index = "(" + std::to_string(row) + ")";
+        for (auto [group, name] : {std::pair{&Option1, "Option1"}, std::pair{&Option2, "Option2"}}) {
+            val input = byId(name + index);
+            group->at(static_cast<std::size_t>(row)) = Button{input, input["nextElementSibling"]};
+        }
+    }
+    announcement = windowArea.call<val>("querySelector", std::string("[aria-live]"));
     for (const Route &route : routeTable())
         List1.emplace_back(route.fullRoute);
-
-    announcement = create("div");
-    announcement.set("className", std::string("announcement"));
-    announcement.call<void>("setAttribute", std::string("aria-live"), std::string("polite"));
-    announcement.call<void>("setAttribute", std::string("aria-atomic"), std::string("true"));
-    windowArea.call<void>("appendChild", announcement);
+    // The box shows the task statement already; a text area keeps no CR.
+    exactText = std::string(Design::taskStatement);
 
     updateTabStops();
-    document["body"].call<void>("appendChild", frameOfPage);
     fitToViewport();
-    // Read from its start, as the window shows it.
-    Text1.call<void>("focus", val::object());
-    Text1.call<void>("setSelectionRange", 0, 0);
-    Text1.set("scrollTop", 0);
+    // Read from its start, as the window shows it, unless the pupil has
+    // gone elsewhere before the program ran.
+    const val focused = document["activeElement"];
+    if (focused.strictlyEquals(document["body"]) || focused.strictlyEquals(Text1)) {
+        Text1.call<void>("focus", val::object());
+        Text1.call<void>("setSelectionRange", 0, 0);
+        Text1.set("scrollTop", 0);
+    }
 }
 
 void WebPage::Form_Load()
 {
     linkedSelection.Form_Load();
-}
-
-val WebPage::createFrame(const Design::Twips &place, Design::Rgb colour, std::string_view caption)
-{
-    val frame = document.call<val>("createElement", std::string("fieldset"));
-    frame.set("className", std::string("frame"));
-    ::place(frame, place);
-    frame["style"].set("backgroundColor", cssColour(colour));
-    val legend = document.call<val>("createElement", std::string("legend"));
-    legend.set("textContent", std::string(caption));
-    frame.call<void>("appendChild", legend);
-    windowArea.call<void>("appendChild", frame);
-    return frame;
-}
-
-// The nine buttons of a group, each at its row's index, made from the top
-// down: the screen reader meets them in the order on the screen. Each is a
-// radio button inside its label, whose caption alone changes weight.
-void WebPage::createGroup(ButtonGroup &group, val frame, Design::Group which, int Route::*slot,
-                          std::string_view Route::*caption, const Design::Twips &firstButton,
-                          Design::Rgb colour)
-{
-    const std::string name = which == Design::Group::Roads ? "Option1" : "Option2";
-    for (RowIndex row : Design::rowsFromTheTop(slot)) {
-        const Route &route = routeAt(row);
-        val label = document.call<val>("createElement", std::string("label"));
-        label.set("className", std::string("button"));
-        place(label, Design::atSlot(firstButton, route.*slot));
-        label["style"].set("backgroundColor", cssColour(colour));
-        val input = document.call<val>("createElement", std::string("input"));
-        input.set("type", std::string("radio"));
-        input.set("name", name);
-        input.set("id", name + "(" + std::to_string(row) + ")");
-        input["dataset"].set("group", which == Design::Group::Roads ? 1 : 2);
-        input["dataset"].set("row", row);
-        val text = document.call<val>("createElement", std::string("span"));
-        text.set("textContent", std::string(route.*caption));
-        label.call<void>("appendChild", input);
-        label.call<void>("appendChild", text);
-        frame.call<void>("appendChild", label);
-        group.at(static_cast<std::size_t>(row)) = Button{input, text};
-    }
 }
 
 WebPage::ButtonGroup &WebPage::buttons(Design::Group group)

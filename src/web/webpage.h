@@ -13,14 +13,16 @@
 #include <vector>
 
 // The window as a web page: the title label, the two groups as fieldsets of
-// real radio buttons, the description box as a read-only textarea, all made
-// from the shared design and placed at its pixels. It gives the linked
-// selection the controls it reads and writes, as the Qt window does, and
-// carries every new route to screen readers through a live region.
+// real radio buttons, the description box as a read-only textarea, all in
+// the page's markup already, written from the shared design when the page
+// was made (windowmarkup.cpp). It gives the linked selection the controls
+// it reads and writes, as the Qt window does, and carries every new route
+// to screen readers through a live region.
 class WebPage : private SelectionToolkit
 {
 public:
-    // Builds the page into the document's body and focuses the box.
+    // Takes over the window that the page's markup holds, and focuses the
+    // box.
     WebPage();
 
     void Form_Load();
@@ -59,11 +61,6 @@ private:
     void setDescriptionText(const std::string &text) override;
     std::string fullRoute(RowIndex row) const override;
 
-    emscripten::val createFrame(const Design::Twips &place, Design::Rgb colour,
-                                std::string_view caption);
-    void createGroup(ButtonGroup &group, emscripten::val frame, Design::Group which,
-                     int Route::*slot, std::string_view Route::*caption,
-                     const Design::Twips &firstButton, Design::Rgb colour);
     void select(Design::Group group, RowIndex row);
     void runClickProcedure(ClickProcedure procedure, RowIndex row);
     void showDescription();
