@@ -37,11 +37,10 @@ async function expectChosen(page, row) {
     return state;
 }
 
-test('the window stands centred at the design\'s pixels, colours and title', async () => {
-    const page = await openPage(browser, { width: 800, height: 600 });
-    assert.equal(await page.title(), design.title);
-    assert.match(await page.$eval('link[rel=icon]', (link) => link.href), /^data:image\/png;base64,/);
-
+// Every control at the design's place and in its colour, the window
+// centred in an 800 × 600 viewport; the box less high where a note takes its
+// last line.
+async function expectDesignPlaces(page, { boxHeight = 121 } = {}) {
     const origin = await windowOrigin(page);
     assert.deepEqual(origin, { x: (800 - 493) / 2, y: (600 - 395) / 2, ...windowSize });
     const boxes = await page.evaluate(() => {
@@ -61,7 +60,7 @@ test('the window stands centred at the design\'s pixels, colours and title', asy
     assert.deepEqual(boxes.label, [48, 0, 385, 25]);
     assert.deepEqual(boxes.roadFrame, [8, 32, 97, 209]);
     assert.deepEqual(boxes.sectionFrame, [112, 32, 369, 209]);
-    assert.deepEqual(boxes.text, [8, 264, 473, 121]);
+    assert.deepEqual(boxes.text, [8, 264, 473, boxHeight]);
     routes.forEach((route, row) => {
         const road = roadButton(route.roadSlot);
         const section = sectionButton(route.sectionSlot);
@@ -73,6 +72,14 @@ test('the window stands centred at the design\'s pixels, colours and title', asy
     const shot = await screenshotOfWindow(page);
     for (const [x, y, colour] of colourSamples)
         assert.deepEqual(shot.rgb(x, y), colour, `at ${x},${y}`);
+}
+
+test('the window stands centred at the design\'s pixels, colours and title', async () => {
+    const page = await openPage(browser, { width: 800, height: 600 });
+    assert.equal(await page.title(), design.title);
+    assert.match(await page.$eval('link[rel=icon]', (link) => link.href), /^data:image\/png;base64,/);
+
+    await expectDesignPlaces(page);
     assert.deepEqual(page.problems, []);
     await page.close();
 });
@@ -100,6 +107,7 @@ test('before the first choice: the task statement, read from its start, with the
     assert.deepEqual(state.roads, { checked: [], bold: [] });
     assert.deepEqual(state.sections, { checked: [], bold: [] });
     assert.equal(state.announced, '');
+    assert.equal(await page.$('.note'), null, 'the line for a browser without JavaScript');
     const box = await page.$eval('#Text1\\(0\\)', (text) =>
         ({ start: text.selectionStart, top: text.scrollTop, scrolls: text.scrollHeight > text.clientHeight }));
     assert.deepEqual(box, { start: 0, top: 0, scrolls: true });
@@ -517,4 +525,66 @@ test('the security policy names the page\'s own scripts and style by digest, and
     } finally {
         rmSync(work, { recursive: true, force: true });
     }
+});
+
+test('without JavaScript the window and the task show, no button pretends to work, and a line says why', chromiumOnly, async () => {
+    const page = await browser.newPage();
+    await page.setJavaScriptEnabled(false);
+    await page.setViewport({ width: 800, height: 600 });
+    await page.goto(pageUrl);
+    // The DevTools protocol still reads the page that runs no script.
+    await page.evaluate(() => document.fonts.ready);
+    assert.equal(await page.title(), design.title);
+    await expectDesignPlaces(page, { boxHeight: 101 });
+    const shown = await page.evaluate(() => {
+        const window = document.getElementById('tralmira').getBoundingClientRect();
+        const note = document.querySelector('.note');
+        const place = note?.getBoundingClientRect();
+        return {
+            running: document.getElementById('tralmira').dataset.running,
+            box: document.getElementById('Text1(0)').value,
+            note: note?.textContent,
+            visible: note?.checkVisibility(),
+            place: place && [place.x - window.x, place.y - window.y, place.width, place.height],
+            captions: [...document.querySelectorAll('h1, legend, .button span')].map((e) => e.textContent),
+            enabled: [...document.querySelectorAll('input')].filter((input) => !input.matches(':disabled')).length,
+        };
+    });
+    assert.equal(shown.running, undefined);
+    assert.equal(shown.box, withLineFeeds(design.taskStatement));
+    assert.match(shown.note, /^[А-Яа-я][а-я ]+ JavaScript\.$/);
+    assert.equal(shown.visible, true);
+    assert.deepEqual(shown.place, [8, 364, 473, 21], 'in the box, where the route would be');
+    const bySlot = (slot) => [...routes].sort((a, b) => a[slot] - b[slot]);
+    assert.deepEqual(shown.captions, ['Тралмира', 'Магистрала', ...bySlot('roadSlot').map((r) => r.roadNumber),
+        'Преминава през градовете', ...bySlot('sectionSlot').map((r) => r.section)]);
+    assert.equal(shown.enabled, 0, 'every button disabled');
+    await clickAt(page, roadButton(4));
+    await clickAt(page, sectionButton(1));
+    assert.equal(await page.$$eval('input:checked', (checked) => checked.length), 0);
+
+    const tree = await accessibilityTree(page);
+    const named = (role) => tree.filter((node) => node.role === role).map((node) => node.name);
+    assert.deepEqual(named('group'), ['Магистрала', 'Преминава през градовете']);
+    assert.equal(named('radio').length, 18);
+    assert.deepEqual(named('textbox'), [design.descriptionBoxName]);
+    assert.ok(tree.some((node) => node.role === 'StaticText' && node.name === shown.note), 'the note is read');
+    await page.close();
+});
+
+test('the window works from its first paint: a choice made before the program runs is its first', async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 800, height: 600 });
+    // The program held back for a while, as on a slow machine.
+    await page.evaluateOnNewDocument(() => {
+        const later = window.requestAnimationFrame.bind(window);
+        window.requestAnimationFrame = (callback) => setTimeout(() => later(callback), 1000);
+    });
+    await page.goto(pageUrl, { waitUntil: 'domcontentloaded' });
+    await clickAt(page, sectionButton(1));
+    assert.equal(await page.$eval('#tralmira', (window) => window.dataset.running), undefined,
+        'the program is not running yet');
+    await waitForProgram(page);
+    await expectChosen(page, 5);
+    await page.close();
 });
