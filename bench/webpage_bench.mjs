@@ -32,11 +32,13 @@ const median = (values) => {
 
 // Navigation start to the first contentful paint, and to the moment the
 // page's program has the window (null for the floor, which has none).
-async function load(url, { cpuSlowdown = 1, program = false } = {}) {
+async function load(url, { cpuSlowdown = 1, program = false, noWebAssembly = false } = {}) {
     const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 600 });
     if (cpuSlowdown > 1)
         await page.emulateCPUThrottling(cpuSlowdown);
+    if (noWebAssembly)
+        await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
     await page.evaluateOnNewDocument((markupFirst) => {
         const ready = () => markupFirst ? document.querySelector('#tralmira[data-running]')
             : document.querySelectorAll('#tralmira input[type=radio]').length === 18;
@@ -97,14 +99,15 @@ const modes = [
     ['file://', pageUrl, pathToFileURL(floorPath).href, 1],
     ['loopback HTTP', `${http}/${basename(pagePath)}`, `${http}/floor.html`, 1],
     ['file://, CPU slowed 4x', pageUrl, pathToFileURL(floorPath).href, 4],
+    ['file://, no WebAssembly', pageUrl, pathToFileURL(floorPath).href, 1, true],
 ];
 const results = [];
-for (const [name, page, floor, cpuSlowdown] of modes) {
+for (const [name, page, floor, cpuSlowdown, noWebAssembly = false] of modes) {
     const times = { paint: [], ready: [], floor: [] };
-    await load(page, { cpuSlowdown, program: true }); // the first load of each is nobody's
+    await load(page, { cpuSlowdown, program: true, noWebAssembly }); // the first load of each is nobody's
     await load(floor, { cpuSlowdown });
     for (let run = 0; run < runs; ++run) {
-        const { paint, ready } = await load(page, { cpuSlowdown, program: true });
+        const { paint, ready } = await load(page, { cpuSlowdown, program: true, noWebAssembly });
         times.paint.push(paint);
         times.ready.push(ready);
         times.floor.push((await load(floor, { cpuSlowdown })).paint);
