@@ -454,11 +454,16 @@ test('where WebAssembly is missing the page runs its JavaScript build, which wor
             ['a browser with WebAssembly', browser, null, 'webassembly'],
             ['WebAssembly deleted before the page loads', browser,
                 () => { delete globalThis.WebAssembly; }, 'javascript'],
+            // As where a server's own policy forbids compiling WebAssembly:
+            // Emscripten reports it on the console, and the other build runs.
+            ['WebAssembly that refuses to compile', browser, () => {
+                WebAssembly.instantiate = () => Promise.reject(new WebAssembly.CompileError('refused'));
+            }, 'javascript', /refused/],
         ];
         if (!inFirefox)
             cases.push(['V8 without its compilers (--js-flags=--jitless)', browsers[0], null, 'javascript'],
                 ["Chromium's --jitless", browsers[1], null, 'as the browser can']);
-        for (const [what, inBrowser, beforeLoad, build] of cases) {
+        for (const [what, inBrowser, beforeLoad, build, reported = null] of cases) {
             const page = await inBrowser.newPage();
             const problems = [];
             page.on('pageerror', (error) => problems.push(error.message));
@@ -473,7 +478,7 @@ test('where WebAssembly is missing the page runs its JavaScript build, which wor
             assert.equal(await page.$eval('#tralmira', (window) => window.dataset.running), expected, what);
             assert.equal((await pageState(page)).text, design.taskStatement, what);
             await chooseInBothGroups(page).catch((failure) => { failure.message += ` (${what})`; throw failure; });
-            assert.deepEqual(problems, [], what);
+            assert.deepEqual(problems.filter((problem) => !reported?.test(problem)), [], what);
             await page.close();
         }
     } finally {
