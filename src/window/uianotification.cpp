@@ -1,7 +1,11 @@
 #include "uianotification.h"
 
+#include <QColor>
+#include <QPlatformSurfaceEvent>
+#include <QPalette>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include <windows.h>
 #include <ole2.h>
@@ -17,14 +21,17 @@ namespace {
 
 // What MinGW-w64's headers lack of UI Automation's, by other names than the
 // Windows SDK's, which has them.
-constexpr LONG uiaRootObjectId = -25;
 constexpr long textControlTypeId = 50020;
 constexpr int actionCompleted = 2; // NotificationKind_ActionCompleted
-// NotificationProcessing_CurrentThenMostRecent: a new route supersedes one
-// not yet spoken, so that holding an arrow key does not queue every route on
-// the way; what the screen reader is saying of the newly focused button
-// ("radio button, checked, 4 of 9") is let finish, as it tells a pupil
-// where in the group the focus is.
+// NotificationProcessing_CurrentThenMostRecent. NVDA (event_UIA_notification
+// in NVDAObjects/UIA/__init__.py) cancels its speech first for MostRecent and
+// ImportantMostRecent alone, which would cut what it says of the newly
+// focused button ("radio button, checked, 4 of 9", where in the group the
+// focus is); with this value it queues the route after that, and the next
+// key press cuts its speech as any key does. Narrator, as Microsoft documents
+// the value, lets the route it is speaking finish and keeps only the most
+// recent of those that came meanwhile, so that holding an arrow key does not
+// queue every route on the way.
 constexpr int currentThenMostRecent = 4;
 constexpr wchar_t activityId[] = L"Tralmira.ChosenRoute";
 
@@ -82,7 +89,7 @@ constexpr wchar_t windowClassName[] = L"TralmiraRouteNotification";
 } // namespace
 
 // The element the notifications come from: a text named by the last one,
-// hosted by the hidden child window, so that it has an identity of its own
+// hosted by a child window of its own, so that it has an identity of its own
 // and never lends the route to the program's window. UI Automation calls it
 // on the thread that made it, the GUI thread, through COM.
 class UiaNotification::Provider final : public IRawElementProviderSimple
@@ -173,31 +180,68 @@ private:
 
 namespace {
 
-// The hidden child window answers a screen reader that asks it for its
-// element, as UI Automation's clients do of the window an event comes from.
+// The element's window answers a screen reader that asks it for its element,
+// as UI Automation's clients do of the window an event comes from. wParam
+// and lParam go to UI Automation as they came: it answers Microsoft Active
+// Accessibility's questions (OBJID_CLIENT) from the same element. Once the
+// window has let go of the provider, it answers nothing of its own.
 LRESULT CALLBACK notificationWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto *provider = reinterpret_cast<IRawElementProviderSimple *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == uiaRootObjectId && provider)
-        return uia().returnRawElementProvider(window, wParam, lParam, provider);
-    if (message == WM_DESTROY)
+    switch (message) {
+    case WM_GETOBJECT:
+        if (auto *provider = reinterpret_cast<IRawElementProviderSimple *>(
+                GetWindowLongPtrW(window, GWLP_USERDATA)))
+            return uia().returnRawElementProvider(window, wParam, lParam, provider);
+        break;
+    case WM_NCHITTEST:
+        return HTTRANSPARENT; // the pointer's input goes to the program's window
+    case WM_ERASEBKGND:
+        return 1; // WM_PAINT covers the whole window
+    case WM_PAINT: {
+        // The program's window does not paint over its child windows: the
+        // element's window paints its pixel in the colour the program's
+        // window has there.
+        PAINTSTRUCT paint;
+        if (HDC context = BeginPaint(window, &paint)) {
+            if (HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(window, 0)))) {
+                FillRect(context, &paint.rcPaint, brush);
+                DeleteObject(brush);
+            }
+            EndPaint(window, &paint);
+        }
+        return 0;
+    }
+    case WM_DESTROY:
         uia().returnRawElementProvider(window, 0, 0, nullptr); // UI Automation lets go of it
+        break;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND createNotificationWindow(HWND parent)
+// One pixel, the top left corner of the program's window, where the window
+// shows its own fixed background in every state and colour scheme. Not
+// less and not hidden: UI Automation notifications from a window of no size
+// are known to fail (OSARA, NVDA's developers' accessibility add-on for
+// REAPER, found so and raises its own from a shown window of one pixel).
+// Shown without being activated, never enabled, so that it takes neither
+// the focus nor the pointer's input, and transparent to hit-testing.
+HWND createNotificationWindow(HWND parent, COLORREF background)
 {
     static const ATOM windowClass = [] {
         WNDCLASSW description{};
         description.lpfnWndProc = notificationWindowProcedure;
+        description.cbWndExtra = sizeof(LONG_PTR); // the colour it paints
         description.hInstance = GetModuleHandleW(nullptr);
         description.lpszClassName = windowClassName;
         return RegisterClassW(&description);
     }();
     if (!windowClass)
         return nullptr;
-    return CreateWindowExW(0, windowClassName, L"", WS_CHILD | WS_DISABLED, 0, 0, 0, 0, parent,
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(WS_EX_TRANSPARENT, windowClassName, L"", WS_CHILD | WS_DISABLED,
+                                  0, 0, 1, 1, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window)
+        SetWindowLongPtrW(window, 0, static_cast<LONG_PTR>(background));
+    return window;
 }
 
 } // namespace
@@ -215,26 +259,54 @@ void UiaNotification::raise(QWidget *owner, const QString &text)
 UiaNotification::UiaNotification(QWidget *owner)
     : QObject(owner)
 {
-    const auto parent = reinterpret_cast<HWND>(owner->window()->winId());
-    HWND window = createNotificationWindow(parent);
+    QWidget *programWindow = owner->window();
+    const QColor background = programWindow->palette().color(programWindow->backgroundRole());
+    HWND window = createNotificationWindow(reinterpret_cast<HWND>(programWindow->winId()),
+                                           RGB(background.red(), background.green(), background.blue()));
     if (!window)
         return;
-    hiddenWindow = window;
+    hostWindow = window;
     provider = new Provider(window);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(
                                                  static_cast<IRawElementProviderSimple *>(provider)));
+    ShowWindow(window, SW_SHOWNA);
+    // Qt destroys the program's native window, and with it the child window,
+    // before it deletes the window's widgets.
+    programWindow->windowHandle()->installEventFilter(this);
 }
 
-// Before the program's window goes: its child window still exists while the
-// window's widgets are deleted.
 UiaNotification::~UiaNotification()
+{
+    end();
+}
+
+bool UiaNotification::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::PlatformSurface
+        && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
+               == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+        end();
+        deleteLater(); // a native window made anew gets a notifier anew
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// While the program's native window still exists. The child window lets go
+// of the provider first, so that a screen reader asking it while UI
+// Automation disconnects the provider is not handed it again; then the
+// child window goes, then the notifier's own reference.
+void UiaNotification::end()
 {
     if (!provider)
         return;
+    const auto window = static_cast<HWND>(hostWindow);
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     if (uia().disconnectProvider)
         uia().disconnectProvider(provider);
-    DestroyWindow(static_cast<HWND>(hiddenWindow));
+    DestroyWindow(window);
     provider->Release();
+    provider = nullptr;
+    hostWindow = nullptr;
 }
 
 void UiaNotification::notify(const QString &text)

@@ -6,6 +6,7 @@
 set -euo pipefail
 objdump=$1 wine_dll=$2 output=$3
 own="UiaClientsAreListening UiaRaiseNotificationEvent UiaDisconnectProvider"
+own+=" UiaHostProviderFromHwnd UiaReturnRawElementProvider"
 {
     echo "LIBRARY uiautomationcore.dll"
     echo "EXPORTS"

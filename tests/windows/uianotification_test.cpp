@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -50,14 +52,37 @@ std::vector<RaisedCall> recordedCalls(const std::filesystem::path &record)
     return calls;
 }
 
-std::vector<RaisedCall> notifications(const std::vector<RaisedCall> &calls)
+std::vector<RaisedCall> callsOf(const std::vector<RaisedCall> &calls, const std::string &kind)
 {
     std::vector<RaisedCall> found;
     for (const RaisedCall &raised : calls)
-        if (raised.call == "notify")
+        if (raised.call == kind)
             found.push_back(raised);
     return found;
 }
+
+std::vector<RaisedCall> notifications(const std::vector<RaisedCall> &calls)
+{
+    return callsOf(calls, "notify");
+}
+
+// "width x height" of a recorded size.
+std::pair<int, int> sizeOf(const std::string &text)
+{
+    const auto by = text.find('x');
+    if (by == std::string::npos)
+        return {0, 0};
+    return {std::stoi(text.substr(0, by)), std::stoi(text.substr(by + 1))};
+}
+
+// What the recorder saw the element's window pass to
+// UiaReturnRawElementProvider when it asked it, with the flags 5, for lParam.
+std::string passedOn(long lParam, const std::string &provider)
+{
+    return "5," + std::to_string(lParam) + "," + provider;
+}
+constexpr long uiaRootObjectId = -25;
+constexpr long objidClient = -4;
 
 // The description box's text after a choice of the row, on one line.
 std::string spokenRoute(RowIndex row)
@@ -71,6 +96,7 @@ std::string spokenRoute(RowIndex row)
 constexpr const char *actionCompleted = "2";
 constexpr const char *currentThenMostRecent = "4";
 constexpr const char *textControlType = "50020";
+constexpr const char *editControlType = "50004";
 constexpr int serverSideProvider = 0x2;
 constexpr int useComThreading = 0x20;
 
@@ -128,6 +154,19 @@ protected:
         EXPECT_EQ(*status, 0);
     }
 
+    // What was recorded, for the reader of a failure: each call's first
+    // fields (the texts are long).
+    void TearDown() override
+    {
+        if (!HasFailure() || !wine)
+            return;
+        std::istringstream lines(fileContents(wine->uiAutomationRecord()));
+        std::string line, shown;
+        while (std::getline(lines, line))
+            shown += "  " + line.substr(0, line.find("\tname=")).substr(0, 400) + "\n";
+        std::cout << "Recorded:\n" << shown;
+    }
+
     std::unique_ptr<WineSession> wine;
     std::string errors;
     std::unique_ptr<ChildProcess> program;
@@ -176,8 +215,89 @@ TEST_F(UiAutomationNotifications, EachKindOfChoiceRaisesOneNotificationWithTheWh
         if (provider.empty())
             provider = notification["provider"];
         EXPECT_EQ(notification["provider"], provider) << "one element for every choice";
+
+        // The window that hosts it, as UI Automation delivers from: shown, of
+        // one pixel at least, inside the program's shown window; asked for
+        // its element or for its Active Accessibility object, it hands the
+        // element to UI Automation with wParam and lParam as they came.
+        EXPECT_EQ(notification["hostshown"], "1");
+        const auto [width, height] = sizeOf(notification["hostsize"]);
+        EXPECT_GE(width, 1);
+        EXPECT_GE(height, 1);
+        EXPECT_EQ(notification["inside"], "1");
+        EXPECT_EQ(notification["topshown"], "1");
+        EXPECT_EQ(notification["toptitle"], x11->title(window));
+        EXPECT_EQ(notification["root"], passedOn(uiaRootObjectId, provider));
+        EXPECT_EQ(notification["client"], passedOn(objidClient, provider));
     }
+
+    // Not one pixel of the window's design changes: the corner where the
+    // element's window stands shows the window's colour, as do the samples
+    // of every region.
+    const X11Session::Image shot = x11->screenshot(window);
+    EXPECT_EQ(raisedNotifications().back()["hostplace"], "0,0");
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            EXPECT_EQ(shot.at(x, y), windowColour) << "at " << x << "," << y;
+    for (const ColourSample &sample : colourSamples)
+        EXPECT_EQ(shot.at(sample.x, sample.y), sample.colour) << "at " << sample.x << "," << sample.y;
     closeWindow();
+}
+
+// At the end, the window lets go of the element before UI Automation
+// disconnects it, so that a screen reader asking the window meanwhile is not
+// handed it again; then the window goes; then the program's last reference,
+// after which the recorder's own is the one that frees the element.
+TEST_F(UiAutomationNotifications, TheWindowLetsGoOfTheElementThenGoesThenTheLastReleaseFreesIt)
+{
+    ASSERT_EQ(raisedBy([&] { click(roadButton(1)); }).size(), 1u);
+    const RaisedCall notification = raisedNotifications().back();
+    closeWindow();
+
+    const std::vector<RaisedCall> calls = recordedCalls(wine->uiAutomationRecord());
+    const auto at = [&](const std::function<bool(const RaisedCall &)> &which) {
+        return std::ranges::find_if(calls, which) - calls.begin();
+    };
+    const auto disconnected = at([](const RaisedCall &c) { return c.call == "disconnect"; });
+    const auto windowGone = at([&](const RaisedCall &c) {
+        return c.call == "return" && c["window"] == notification["hostwindow"] && c["wparam"] == "0"
+               && c["lparam"] == "0" && c["provider"] == "0000000000000000";
+    });
+    const auto ended = at([](const RaisedCall &c) { return c.call == "exit"; });
+    const auto count = static_cast<std::ptrdiff_t>(calls.size());
+    ASSERT_LT(disconnected, count) << "never disconnected";
+    ASSERT_LT(windowGone, count) << "the window never told UI Automation it went";
+    ASSERT_LT(ended, count) << "no end recorded";
+
+    const RaisedCall &disconnect = calls[static_cast<std::size_t>(disconnected)];
+    EXPECT_EQ(disconnect["provider"], notification["provider"]);
+    EXPECT_EQ(disconnect["hostexists"], "1") << "the window went before the disconnection";
+    EXPECT_EQ(disconnect["handsout"], "none") << "the window still hands out the element";
+    EXPECT_EQ(disconnect["references"], "1");
+    EXPECT_LT(disconnected, windowGone);
+    EXPECT_EQ(ended, count - 1);
+    const RaisedCall &end = calls.back();
+    EXPECT_EQ(end["references"], "0") << "the program still holds the element at its end";
+    EXPECT_EQ(end["left"], "0") << "the element outlives its last release";
+}
+
+// The description box, as Qt's UI Automation provider for the program's
+// window answers for it, read inside the process where a screen reader's
+// question hands it over: before any choice, while the box shows the task
+// statement, and after one, while it shows a route.
+TEST_F(UiAutomationNotifications, TheDescriptionBoxIsNamedForWhatItHoldsWhateverItShows)
+{
+    ASSERT_EQ(raisedBy([&] { click(sectionButton(9)); }).size(), 1u);
+    closeWindow();
+    const std::vector<RaisedCall> elements = callsOf(recordedCalls(wine->uiAutomationRecord()), "element");
+    for (const char *tree : {"1", "2"}) {
+        SCOPED_TRACE(std::string("tree ") + tree);
+        std::vector<std::string> editNames;
+        for (const RaisedCall &element : elements)
+            if (element["tree"] == tree && element["controltype"] == editControlType)
+                editNames.push_back(element["name"]);
+        EXPECT_EQ(editNames, std::vector<std::string>{"Описание"});
+    }
 }
 
 // The soak of a long lesson: every choice is raised from the same single
@@ -206,9 +326,11 @@ TEST_F(UiAutomationNotifications, HundredsOfChoicesShareOneElementThatIsReleased
 
     closeWindow();
     const std::vector<RaisedCall> calls = recordedCalls(wine->uiAutomationRecord());
+    const std::vector<RaisedCall> disconnects = callsOf(calls, "disconnect");
+    ASSERT_EQ(disconnects.size(), 1u);
+    EXPECT_EQ(disconnects.front()["provider"], raised.front()["provider"]);
+    EXPECT_EQ(disconnects.front()["references"], "1");
     ASSERT_FALSE(calls.empty());
-    const RaisedCall &last = calls.back();
-    EXPECT_EQ(last.call, "disconnect");
-    EXPECT_EQ(last["provider"], raised.front()["provider"]);
-    EXPECT_EQ(last["references"], "1") << "released once by the program, and gone";
+    EXPECT_EQ(calls.back().call, "exit");
+    EXPECT_EQ(calls.back()["left"], "0") << "released once by the program, and gone";
 }
