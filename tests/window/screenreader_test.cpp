@@ -129,6 +129,17 @@ TEST_F(ScreenReader, TheBoxIsReadFromItsStart)
     EXPECT_EQ(caret(), 0);
 }
 
+// The box is named for what it holds, the same whether it shows the task
+// statement or a route: what the screen reader says of it when the pupil
+// tabs into it, before its text.
+TEST_F(ScreenReader, TheBoxIsNamedForWhatItHoldsWhateverItShows)
+{
+    EXPECT_EQ(nameOf(box.get()), "Описание");
+    program->clickAt(roadButton(1));
+    ASSERT_FALSE(announcements(header("E70")).empty());
+    EXPECT_EQ(nameOf(box.get()), "Описание");
+}
+
 // Space and an arrow key in the road group, a click in either group: each
 // choice is announced once, with the box's new text.
 TEST_F(ScreenReader, EveryKindOfChoiceIsAnnouncedWithTheNewRoute)
