@@ -129,8 +129,10 @@ void writeGroup(Design::Group group)
     std::cout << "</fieldset>\n";
 }
 
-// In the keyboard's order, as the design gives it: the box, the road group,
-// the section group; the places on the screen are the stylesheet's.
+// The window is the page's one landmark, its title the page's heading. The
+// document's order is the keyboard's, as the design gives it: the box, the
+// road group, the section group; the places on the screen are the design's
+// whatever the order.
 void writeWindow()
 {
     std::cout << "<div id=\"tralmira\">\n<main class=\"window\">\n"
