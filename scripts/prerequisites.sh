@@ -66,9 +66,10 @@ web_packages=(
 )
 
 # What trying the web page needs: Chromium, which the tests drive through
-# the DevTools protocol, and Firefox ESR, driven through WebDriver BiDi.
+# the DevTools protocol, and Firefox ESR, driven through WebDriver BiDi;
+# pdftotext to read the printed page.
 web_test_packages=(
-    chromium firefox-esr
+    chromium firefox-esr poppler-utils
 )
 
 # ensure_web_test_tools: the packages above, npm where Node.js did not bring

@@ -24,9 +24,9 @@ bool arrowKey(int group, int row, const std::string &key)
     return page->arrowKey(groupOf(group), static_cast<RowIndex>(row), key);
 }
 
-void fitToViewport()
+void chooseLayout()
 {
-    page->fitToViewport();
+    page->chooseLayout();
 }
 
 bool tabKey(int from, bool backwards)
@@ -45,14 +45,14 @@ EMSCRIPTEN_BINDINGS(tralmira)
 {
     emscripten::function("buttonChecked", &buttonChecked);
     emscripten::function("arrowKey", &arrowKey);
-    emscripten::function("fitToViewport", &fitToViewport);
+    emscripten::function("chooseLayout", &chooseLayout);
     emscripten::function("tabKey", &tabKey);
     emscripten::function("boxText", &boxText);
 }
 
 // The browser's events reach the page through one listener each on the
 // page: a radio button the user checked (a click, a tap, Space), Tab and the
-// arrow keys, and a change of the viewport's size.
+// arrow keys, and a change of the viewport's or the text's size.
 EM_JS(void, listenToThePage, (), {
     const page = document.getElementById('tralmira');
     const buttonOf = (event) => event.target.dataset && event.target.dataset.group
@@ -74,7 +74,16 @@ EM_JS(void, listenToThePage, (), {
             event.preventDefault();
         }
     });
-    window.addEventListener('resize', () => Module.fitToViewport());
+    // The layout is chosen again when the viewport changes (a zoom, a turned
+    // phone), when the fonts have loaded, and when a caption's rendered size
+    // changes without either (a text zoom, a style of the reader's own), on
+    // the next frame, after the observer's round.
+    const chooseLayout = () => Module.chooseLayout();
+    window.addEventListener('resize', chooseLayout);
+    document.fonts.addEventListener('loadingdone', chooseLayout);
+    const observer = new ResizeObserver(() => requestAnimationFrame(chooseLayout));
+    for (const caption of page.querySelectorAll('h1, legend, .button span'))
+        observer.observe(caption);
 });
 
 int main()

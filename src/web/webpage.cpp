@@ -1,6 +1,5 @@
 #include "webpage.h"
 
-#include <algorithm>
 #include <utility>
 
 using emscripten::val;
@@ -17,6 +16,31 @@ std::string withLineFeeds(const std::string &text)
         if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n'))
             lines += text[at];
     return lines;
+}
+
+val boundsOf(val element)
+{
+    return element.call<val>("getBoundingClientRect");
+}
+
+// Whether the inner rectangle lies within the outer one, give or take the
+// rounding of fractional pixels.
+bool within(val inner, val outer)
+{
+    constexpr double rounding = 0.5;
+    return inner["left"].as<double>() >= outer["left"].as<double>() - rounding
+           && inner["top"].as<double>() >= outer["top"].as<double>() - rounding
+           && inner["right"].as<double>() <= outer["right"].as<double>() + rounding
+           && inner["bottom"].as<double>() <= outer["bottom"].as<double>() + rounding;
+}
+
+// The screens that hold the window whole at its own size with a pointer
+// fine enough for its rows: the page's stylesheet asks the same.
+std::string exactScreens()
+{
+    return "screen and (min-width: " + std::to_string(Design::clientArea.width / Design::twipsPerPixel)
+           + "px) and (min-height: " + std::to_string(Design::clientArea.height / Design::twipsPerPixel)
+           + "px) and (not (pointer: coarse))";
 }
 
 // A group is one stop of the keyboard: only the button it is entered at
@@ -44,13 +68,15 @@ WebPage::WebPage()
         }
     }
     announcement = windowArea.call<val>("querySelector", std::string("[aria-live]"));
+    printout = windowArea.call<val>("querySelector", std::string(".printout"));
+    legends = windowArea.call<val>("querySelectorAll", std::string("legend"));
     for (const Route &route : routeTable())
         List1.emplace_back(route.fullRoute);
     // The box shows the task statement already; a text area keeps no CR.
     exactText = std::string(Design::taskStatement);
 
     updateTabStops();
-    fitToViewport();
+    chooseLayout();
     // Read from its start, as the window shows it, unless the pupil has
     // gone elsewhere before the program ran.
     const val focused = document["activeElement"];
@@ -135,15 +161,66 @@ void WebPage::focusStop(Design::Group group)
     buttons(group).at(static_cast<std::size_t>(row)).input.call<void>("focus");
 }
 
-void WebPage::fitToViewport()
+// The exact window where the screen holds it (the stylesheet's query) and
+// every caption fits its place as the browser renders it, whatever makes the
+// text larger there: a minimum font size, a text zoom, wider spacing. Else
+// the page flows. Tried in the exact layout each time, within one script
+// run, so that nothing is painted in between.
+void WebPage::chooseLayout()
 {
-    const double width = Design::clientArea.width / Design::twipsPerPixel;
-    const double height = Design::clientArea.height / Design::twipsPerPixel;
-    const double viewport = val::global("window")["innerWidth"].as<double>();
-    const double scale = std::min(1.0, viewport / width);
-    frameOfPage["style"].set("width", std::to_string(width * scale) + "px");
-    frameOfPage["style"].set("height", std::to_string(height * scale) + "px");
-    windowArea["style"].set("transform", "scale(" + std::to_string(scale) + ")");
+    val classes = document["documentElement"]["classList"];
+    classes.call<void>("remove", std::string("flow"));
+    Text1["style"].set("height", std::string());
+    exact = val::global("matchMedia")(exactScreens())["matches"].as<bool>();
+    if (exact && !captionsFit()) {
+        classes.call<void>("add", std::string("flow"));
+        exact = false;
+    }
+    fitBoxToText();
+}
+
+// Each caption where the design places it: the title's text on one line
+// inside the label, each frame's caption above the frame's first row, each
+// button's caption inside its row.
+bool WebPage::captionsFit() const
+{
+    val range = document.call<val>("createRange");
+    range.call<void>("selectNodeContents", Label1);
+    if (range.call<val>("getClientRects")["length"].as<int>() != 1
+        || !within(range.call<val>("getBoundingClientRect"), boundsOf(Label1)))
+        return false;
+    const double firstRow = Design::slotHeight / Design::twipsPerPixel;
+    for (int index = 0; index < legends["length"].as<int>(); ++index) {
+        val legend = legends[index];
+        val frame = boundsOf(legend["parentElement"]);
+        val captionArea = val::object();
+        captionArea.set("left", frame["left"]);
+        captionArea.set("right", frame["right"]);
+        captionArea.set("top", frame["top"]);
+        captionArea.set("bottom", frame["top"].as<double>() + firstRow);
+        if (!within(boundsOf(legend), captionArea))
+            return false;
+    }
+    for (const ButtonGroup *group : {&Option1, &Option2})
+        for (const Button &button : *group)
+            if (!within(boundsOf(button.caption), boundsOf(button.caption["parentElement"])))
+                return false;
+    return true;
+}
+
+// Where the page flows, the box is as high as its whole text, which the page
+// scrolls through as one; in the exact window it keeps the design's height
+// and its scroll bar.
+void WebPage::fitBoxToText()
+{
+    val style = Text1["style"];
+    if (exact) {
+        style.set("height", std::string());
+        return;
+    }
+    style.set("height", std::string("auto"));
+    const double borders = Text1["offsetHeight"].as<double>() - Text1["clientHeight"].as<double>();
+    style.set("height", std::to_string(Text1["scrollHeight"].as<double>() + borders) + "px");
 }
 
 // A programmatic check sends the browser no change event, so the group's
@@ -228,10 +305,16 @@ void WebPage::setDescriptionText(const std::string &text)
         showDescription();
 }
 
+// The box is read from its start after every write, as the window shows
+// it: its caret and scroll at the top, so that a screen reader entering it
+// reads the header first.
 void WebPage::showDescription()
 {
     Text1.set("value", exactText);
+    printout.set("textContent", withLineFeeds(exactText));
+    Text1.call<void>("setSelectionRange", 0, 0);
     Text1.set("scrollTop", 0);
+    fitBoxToText();
 }
 
 std::string WebPage::fullRoute(RowIndex row) const

@@ -35,9 +35,9 @@ public:
     // Tab or Shift+Tab on the box (no group) or on a group's button: true
     // when the page moved the focus to the next of its stops itself.
     bool tabKey(std::optional<Design::Group> from, bool backwards);
-    // The page is scaled down as a whole where the viewport is narrower
-    // than the window.
-    void fitToViewport();
+    // The exact window where it fits whole, else the flowing layout: again
+    // whenever the viewport, the fonts or the text's size change.
+    void chooseLayout();
 
     // The box's text exactly as the selection last wrote it, CR LF included,
     // which the textarea itself does not keep.
@@ -64,19 +64,24 @@ private:
     void select(Design::Group group, RowIndex row);
     void runClickProcedure(ClickProcedure procedure, RowIndex row);
     void showDescription();
+    bool captionsFit() const;
+    void fitBoxToText();
     void updateTabStops();
     void focusStop(Design::Group group);
     ButtonGroup &buttons(Design::Group group);
     static ClickProcedure procedureOf(Design::Group group);
 
     emscripten::val document;
-    emscripten::val frameOfPage = emscripten::val::undefined(); // scaled as a whole
+    emscripten::val frameOfPage = emscripten::val::undefined(); // the window's place on the page
     emscripten::val windowArea = emscripten::val::undefined();  // the window's client area
     emscripten::val Label1 = emscripten::val::undefined();
     ButtonGroup Option1;
     ButtonGroup Option2;
     emscripten::val Text1 = emscripten::val::undefined();
     emscripten::val announcement = emscripten::val::undefined(); // a live region, never seen
+    emscripten::val printout = emscripten::val::undefined();     // the box's whole text, printed only
+    emscripten::val legends = emscripten::val::undefined();      // the frames' captions
+    bool exact = true; // the window at the design's pixels, not flowing
     std::vector<std::string> List1; // the full routes, never shown: read by row only
     std::string exactText;          // the box's text as written: a textarea keeps no CR
     LinkedSelection linkedSelection{*this};

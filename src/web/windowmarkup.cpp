@@ -139,7 +139,10 @@ void writeWindow()
               << "<h1 class=\"label\" id=\"Label1(0)\">" << escaped(Design::labelCaption) << "</h1>\n"
               << "<textarea id=\"Text1(0)\" readonly spellcheck=\"false\" wrap=\"soft\" autofocus aria-label=\""
               << escaped(Design::descriptionBoxName) << "\">" << escaped(Design::taskStatement) << "</textarea>\n"
-              << "<noscript><p class=\"note\">" << escaped(noChoiceWithoutJavaScript) << "</p></noscript>\n";
+              << "<noscript><p class=\"note\">" << escaped(noChoiceWithoutJavaScript) << "</p></noscript>\n"
+              // The box's whole text on paper, which a text area prints only
+              // as far as it shows it; never seen on a screen, never heard.
+              << "<div class=\"printout\" aria-hidden=\"true\">" << escaped(Design::taskStatement) << "</div>\n";
     writeGroup(Design::Group::Roads);
     writeGroup(Design::Group::Sections);
     // Every new route, for screen readers; never seen.

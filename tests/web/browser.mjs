@@ -5,7 +5,7 @@
 import puppeteer from 'puppeteer-core';
 
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -43,13 +43,24 @@ export const inFirefox = process.env.TRALMIRA_BROWSER === 'firefox';
 
 // A browser with nothing of the machine's: its own profile, no background
 // connections; Chromium without its sandbox only where it runs as root,
-// which the sandbox refuses. Chromium takes further switches in args.
-export async function launchBrowser({ args: extraArgs = [] } = {}) {
+// which the sandbox refuses. Chromium takes further switches in args. A
+// minimum font size, as a reader sets it in the browser's settings, goes
+// into the profile.
+export async function launchBrowser({ args: extraArgs = [], minimumFontSize } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'tralmira-browser-'));
     let options;
     if (inFirefox) {
-        options = { browser: 'firefox', executablePath: process.env.FIREFOX, userDataDir: profile };
+        const prefs = minimumFontSize
+            ? { 'font.minimum-size.x-cyrillic': minimumFontSize, 'font.minimum-size.x-western': minimumFontSize }
+            : {};
+        options = { browser: 'firefox', executablePath: process.env.FIREFOX, userDataDir: profile,
+            extraPrefsFirefox: prefs };
     } else {
+        if (minimumFontSize) {
+            mkdirSync(join(profile, 'Default'));
+            writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify(
+                { webkit: { webprefs: { minimum_font_size: minimumFontSize } } }));
+        }
         const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
             '--disable-component-update', '--disable-sync', '--disable-default-apps',
             '--lang=bg', `--user-data-dir=${profile}`, ...extraArgs];
@@ -169,4 +180,110 @@ export async function pageState(page) {
             announced: document.querySelector('[aria-live]').textContent,
         };
     });
+}
+
+// Whatever a reader cannot see or reach of the page as the browser lays it
+// out: captions and controls left of or above the document's origin, beyond
+// its width (which would scroll sideways), clipped by an ancestor, or cut by
+// their own box; controls overlapping one another; lines of the box set
+// closer than its font; targets smaller than `minimumTarget` pixels.
+export async function unseen(page, { minimumTarget = 0 } = {}) {
+    return page.evaluate((minimumTarget) => {
+        const problems = [];
+        const root = document.documentElement;
+        if (root.scrollWidth > root.clientWidth)
+            problems.push(`the page scrolls sideways: ${root.scrollWidth} > ${root.clientWidth}`);
+        const onPage = (rect) => ({
+            left: rect.left + scrollX, top: rect.top + scrollY,
+            right: rect.right + scrollX, bottom: rect.bottom + scrollY,
+        });
+        const inside = (inner, outer) => inner.left >= outer.left - 0.5 && inner.top >= outer.top - 0.5
+            && inner.right <= outer.right + 0.5 && inner.bottom <= outer.bottom + 0.5;
+        const page = { left: 0, top: 0, right: root.clientWidth, bottom: root.scrollHeight };
+        const textOf = (element) => {
+            const range = document.createRange();
+            range.selectNodeContents(element);
+            return range.getBoundingClientRect();
+        };
+        const name = (element) => `${element.tagName} "${element.textContent.slice(0, 30)}"`;
+        const captions = [document.getElementById('Label1(0)'), ...document.querySelectorAll('legend'),
+            ...document.querySelectorAll('.button span')];
+        const rows = [...document.querySelectorAll('.button')];
+        const box = document.querySelector('textarea');
+        const controls = [...rows, ...document.querySelectorAll('input'), box];
+        for (const element of [...captions, ...controls]) {
+            const rect = element.getBoundingClientRect();
+            if (!inside(onPage(rect), page))
+                problems.push(`${name(element)} outside the page: ${JSON.stringify(onPage(rect))}`);
+            for (let ancestor = element.parentElement; ancestor; ancestor = ancestor.parentElement) {
+                if (getComputedStyle(ancestor).overflow !== 'visible'
+                    && !inside(rect, ancestor.getBoundingClientRect()))
+                    problems.push(`${name(element)} clipped by ${ancestor.tagName}.${ancestor.className}`);
+            }
+        }
+        for (const caption of captions) {
+            if (!inside(textOf(caption), caption.getBoundingClientRect()))
+                problems.push(`${name(caption)} runs out of its box`);
+        }
+        // The title, the two captions of the frames, the rows and the box,
+        // none over another.
+        const parts = [document.getElementById('Label1(0)'), ...document.querySelectorAll('legend'), ...rows, box];
+        for (let i = 0; i < parts.length; ++i) {
+            for (let j = i + 1; j < parts.length; ++j) {
+                const a = parts[i].getBoundingClientRect();
+                const b = parts[j].getBoundingClientRect();
+                if (a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5)
+                    problems.push(`${name(parts[i])} overlaps ${name(parts[j])}`);
+            }
+        }
+        const style = getComputedStyle(box);
+        const fontSize = parseFloat(style.fontSize);
+        if (style.lineHeight !== 'normal' && parseFloat(style.lineHeight) < 1.1 * fontSize)
+            problems.push(`the box's lines ${style.lineHeight} apart in a ${style.fontSize} font`);
+        if (box.scrollHeight > box.clientHeight + 1 && !['auto', 'scroll'].includes(style.overflowY))
+            problems.push('the box hides lines it cannot scroll to');
+        for (const row of rows) {
+            const rect = row.getBoundingClientRect();
+            if (rect.width < minimumTarget || rect.height < minimumTarget)
+                problems.push(`${name(row)} is a ${rect.width} x ${rect.height} target`);
+        }
+        return problems;
+    }, minimumTarget);
+}
+
+// Whether the page shows the window at the design's pixels, not flowing.
+export async function isExact(page) {
+    return page.$eval('.window', (window) => getComputedStyle(window).position === 'absolute');
+}
+
+// The spacing of the Web Content Accessibility Guidelines' success criterion
+// 1.4.12, put on every element as a reader's bookmarklet does, then two
+// frames for the page to lay itself out anew.
+export async function widenTextSpacing(page) {
+    await page.evaluate(async () => {
+        for (const element of document.querySelectorAll('*')) {
+            element.style.setProperty('line-height', '1.5', 'important');
+            element.style.setProperty('letter-spacing', '0.12em', 'important');
+            element.style.setProperty('word-spacing', '0.16em', 'important');
+            if (element.tagName === 'P')
+                element.style.setProperty('margin-bottom', '2em', 'important');
+        }
+        for (let frame = 0; frame < 3; ++frame)
+            await new Promise((resolve) => requestAnimationFrame(resolve));
+    });
+}
+
+// axe-core's findings on the page, run inside it: the rules of WCAG 2.2 A
+// and AA and the best practices named.
+export async function axeFindings(page, bestPractices) {
+    const source = readFileSync(new URL('./node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
+    await page.evaluate(source);
+    return page.evaluate(async (bestPractices) => {
+        const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa'];
+        const wcag = await axe.run(document, { runOnly: { type: 'tag', values: tags } });
+        const best = await axe.run(document, { runOnly: { type: 'rule', values: bestPractices } });
+        return [...wcag.violations, ...best.violations].flatMap((violation) =>
+            violation.nodes.map((node) => ({ rule: violation.id, target: node.target.join(' '),
+                text: document.querySelector(node.target.join(' '))?.textContent ?? '' })));
+    }, bestPractices);
 }

@@ -410,20 +410,25 @@ test('served by a plain web server, the same file works the same', async () => {
     assert.deepEqual(asked.filter((url) => url !== '/favicon.ico'), ['/tralmira.html']);
 });
 
-test('on a narrow screen the window is scaled down as a whole, never reflowed', async () => {
+test('on a narrow screen the window flows at full size, never scaled down, and a tap chooses', async () => {
     const page = await openPage(browser, { width: 360, height: 640 });
-    const origin = await windowOrigin(page);
-    const scale = 360 / 493;
-    assert.ok(Math.abs(origin.width - 360) < 1 && Math.abs(origin.height - 395 * scale) < 1,
-        JSON.stringify(origin));
-    const label = await page.$eval('#Label1\\(0\\)', (element) => {
-        const box = element.getBoundingClientRect();
-        return [box.width, box.height];
+    const sizes = await page.evaluate(() => ({
+        exact: getComputedStyle(document.querySelector('.window')).position === 'absolute',
+        scroll: [document.documentElement.scrollWidth, document.documentElement.clientWidth],
+        title: document.getElementById('Label1(0)').getBoundingClientRect().width,
+        rows: [...document.querySelectorAll('.button')].map((row) => row.getBoundingClientRect().height),
+        font: getComputedStyle(document.querySelector('.button span')).fontSize,
+    }));
+    assert.equal(sizes.exact, false);
+    assert.equal(sizes.scroll[0], sizes.scroll[1], 'no sideways scrolling');
+    assert.ok(sizes.title > 300, `the title across the page: ${sizes.title}`);
+    assert.ok(sizes.rows.every((height) => height >= 24), `rows of ${sizes.rows}`);
+    assert.equal(sizes.font, '16px', 'the design\'s 12 points');
+    const row = await page.$eval('#Option1\\(1\\)', (input) => {
+        const box = input.parentElement.getBoundingClientRect();
+        return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
     });
-    assert.ok(Math.abs(label[0] - 385 * scale) < 1 && Math.abs(label[1] - 25 * scale) < 1);
-    // Still chosen by a tap where the button is drawn.
-    await page.touchscreen.tap(origin.x + (roadButton(2).x + 30) * scale,
-        origin.y + (roadButton(2).y + 10) * scale);
+    await page.touchscreen.tap(row.x, row.y);
     await expectChosen(page, 1);
     await page.close();
 });
@@ -591,5 +596,32 @@ test('the window works from its first paint: a choice made before the program ru
         'the program is not running yet');
     await waitForProgram(page);
     await expectChosen(page, 5);
+    await page.close();
+});
+
+test('after every choice the box is read from its start: its caret and scroll at the top', async () => {
+    const page = await openPage(browser);
+    const box = () => page.$eval('#Text1\\(0\\)', (text) =>
+        ({ start: text.selectionStart, end: text.selectionEnd, top: text.scrollTop }));
+    // A pupil who read the task statement to its end, then chooses.
+    const readToTheEnd = () => page.$eval('#Text1\\(0\\)', (text) => {
+        text.setSelectionRange(text.value.length, text.value.length);
+        text.scrollTop = text.scrollHeight;
+    });
+    await readToTheEnd();
+    await clickAt(page, roadButton(routes[0].roadSlot));
+    await expectChosen(page, 0);
+    assert.deepEqual(await box(), { start: 0, end: 0, top: 0 }, 'after a click');
+    await readToTheEnd();
+    await page.focus('#Text1\\(0\\)');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('ArrowDown');
+    await expectChosen(page, 1);
+    assert.deepEqual(await box(), { start: 0, end: 0, top: 0 }, 'after an arrow key');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal((await pageState(page)).focused, 'Text1(0)');
+    assert.deepEqual(await box(), { start: 0, end: 0, top: 0 }, 'back in the box');
     await page.close();
 });

@@ -1,0 +1,195 @@
+// The web page on the screens and settings it meets besides a desktop
+// browser at its own size: phones, zooms, larger text, wider spacing, print,
+// and audited by axe-core. Wherever the window does not fit whole at its own
+// size, the page flows, and nothing of it is cut, overlapped or out of reach.
+
+import {
+    axeFindings, inFirefox, isExact, launchBrowser, openPage, pageState, unseen,
+    widenTextSpacing,
+} from './browser.mjs';
+
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+const design = JSON.parse(readFileSync(process.env.TRALMIRA_DESIGN_DATA, 'utf8'));
+const routes = design.routes;
+const description = (row) => `Магистрала ${routes[row].roadNumber} преминава през:\r\n${routes[row].fullRoute}`;
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+// Firefox's WebDriver BiDi emulates neither a phone's viewport nor touch.
+const phone = (width, height) => (inFirefox
+    ? { width, height, deviceScaleFactor: 3 }
+    : { width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+
+// A zoom is a viewport of fewer CSS pixels, each of more device pixels.
+const zoomed = (width, height, percent) => ({
+    width: Math.floor(width * 100 / percent), height: Math.floor(height * 100 / percent),
+    deviceScaleFactor: percent / 100,
+});
+
+async function expectChosen(page, row, what) {
+    const state = await pageState(page);
+    assert.deepEqual([state.roads.checked, state.sections.checked], [[row], [row]], what);
+    assert.equal(state.text, description(row), what);
+}
+
+// The middle of a row, scrolled into view first, as a finger reaches it,
+// once the scroll has reached the screen.
+async function tapRow(page, id) {
+    const point = await page.$eval(`#${id.replace(/[()]/g, '\\$&')}`, async (input) => {
+        const row = input.parentElement;
+        row.scrollIntoView({ block: 'center' });
+        for (let frame = 0; frame < 2; ++frame)
+            await new Promise((resolve) => requestAnimationFrame(resolve));
+        const box = row.getBoundingClientRect();
+        return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    });
+    if (inFirefox)
+        await page.mouse.click(point.x, point.y);
+    else
+        await page.touchscreen.tap(point.x, point.y);
+}
+
+// The wholeness of the page, then a tap in each group that chooses. Where
+// the window flows, every row is a target of 24 x 24 pixels or more.
+async function expectWholeAndTappable(page, what, { exact = false } = {}) {
+    assert.equal(await isExact(page), exact, `${what}: ${exact ? 'the exact window' : 'the window flows'}`);
+    const minimumTarget = exact ? 0 : 24;
+    assert.deepEqual(await unseen(page, { minimumTarget }), [], what);
+    await tapRow(page, 'Option1(2)');
+    await expectChosen(page, 2, `${what}: a tap on a road`);
+    await tapRow(page, `Option2(${5})`);
+    await expectChosen(page, 5, `${what}: a tap on a section`);
+    // The longest route and the longest section in bold change nothing.
+    await tapRow(page, 'Option1(0)');
+    await expectChosen(page, 0, `${what}: the longest route`);
+    assert.deepEqual(await unseen(page, { minimumTarget }), [], `${what}, after choices`);
+}
+
+const screens = [
+    ['a phone, 360 x 640', phone(360, 640)],
+    ['a phone, 412 x 915', phone(412, 915)],
+    ['a phone turned, 640 x 360', phone(640, 360)],
+    ['200 % on 1366 x 768', zoomed(1366, 768, 200)],
+    ['400 % on 1366 x 768', zoomed(1366, 768, 400)],
+    // 640 x 400 holds the window whole at its own size.
+    ['200 % on 1280 x 800', zoomed(1280, 800, 200), { exact: true }],
+    ['400 % on 1280 x 800', zoomed(1280, 800, 400)],
+];
+
+for (const [what, viewport, layout] of screens) {
+    test(`whole and tappable on ${what}`, async () => {
+        const page = await openPage(browser, viewport);
+        await expectWholeAndTappable(page, what, layout);
+        assert.deepEqual(page.problems, []);
+        await page.close();
+    });
+}
+
+test('the exact window where it fits, the flowing one once the viewport shrinks, and back', async () => {
+    const page = await openPage(browser, { width: 800, height: 600 });
+    const layoutAt = async (viewport) => {
+        await page.setViewport(viewport);
+        for (let frame = 0; frame < 3; ++frame)
+            await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+        return isExact(page);
+    };
+    assert.equal(await isExact(page), true);
+    assert.deepEqual(await unseen(page), []);
+    assert.equal(await layoutAt(zoomed(1366, 768, 200)), false);
+    assert.deepEqual(await unseen(page, { minimumTarget: 24 }), []);
+    assert.equal(await layoutAt({ width: 493, height: 395 }), true, 'the window\'s own size');
+    assert.deepEqual(await unseen(page), []);
+    assert.equal(await layoutAt({ width: 492, height: 395 }), false, 'a pixel narrower');
+    assert.equal(await layoutAt({ width: 493, height: 394 }), false, 'a pixel lower');
+    assert.deepEqual(await unseen(page, { minimumTarget: 24 }), []);
+    await page.close();
+});
+
+for (const size of [24, 32]) {
+    test(`whole with a minimum font size of ${size} pixels`, async () => {
+        const larger = await launchBrowser({ minimumFontSize: size });
+        try {
+            const page = await openPage(larger, { width: 800, height: 600 });
+            // As rendered: Firefox's computed style keeps the page's size.
+            const font = await page.$eval('#Label1\\(0\\)', (title) => {
+                const range = document.createRange();
+                range.selectNodeContents(title);
+                return range.getBoundingClientRect().height;
+            });
+            assert.ok(font >= size, `the setting holds: the title's text is ${font} pixels high`);
+            await expectWholeAndTappable(page, `minimum font ${size}`);
+            await page.close();
+        } finally {
+            await larger.close();
+        }
+    });
+}
+
+test('whole with the text spacing of WCAG 1.4.12, at the window\'s own size and on a phone', async () => {
+    for (const viewport of [{ width: 800, height: 600 }, phone(360, 640)]) {
+        const page = await openPage(browser, viewport);
+        await widenTextSpacing(page);
+        await expectWholeAndTappable(page, `text spacing at ${viewport.width}`);
+        await page.close();
+    }
+});
+
+// The text of a PDF of the page, as pdftotext reads it.
+async function printedText(page, format) {
+    const folder = mkdtempSync(join(tmpdir(), 'tralmira-print-'));
+    try {
+        const pdf = join(folder, 'page.pdf');
+        writeFileSync(pdf, await page.pdf({ format, printBackground: true }));
+        return execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+    } finally {
+        rmSync(folder, { recursive: true, force: true });
+    }
+}
+
+test('printed on A4 and Letter: the title, both groups and the box\'s whole text', async () => {
+    const page = await openPage(browser, { width: 800, height: 600 });
+    const squeezed = (text) => text.replace(/\s+/g, ' ');
+    const lastLine = design.taskStatement.trimEnd().split('\r\n').at(-1);
+    const statement = squeezed(await printedText(page, 'A4'));
+    assert.ok(statement.includes(squeezed(lastLine)), `the task statement's last line: ${statement}`);
+
+    await page.$eval('#Option1\\(0\\)', (input) => input.click());
+    await expectChosen(page, 0, 'the longest route');
+    const towns = routes[0].fullRoute.split(' - ');
+    for (const format of ['A4', 'Letter']) {
+        const text = squeezed(await printedText(page, format));
+        for (const part of ['Тралмира', 'Магистрала', 'Преминава през градовете',
+            `Магистрала ${routes[0].roadNumber} преминава през:`, towns[0], towns.at(-1),
+            ...routes.map((route) => route.roadNumber), ...routes.map((route) => route.section)])
+            assert.ok(text.includes(squeezed(part)), `${format}: "${part}" in ${text}`);
+    }
+    await page.close();
+});
+
+// The design's own colours: black road numbers on RGB(192, 64, 0).
+const bestPractices = ['tabindex', 'landmark-one-main', 'page-has-heading-one', 'region'];
+const roadNumbers = routes.map((route) => route.roadNumber).sort();
+
+for (const [what, viewport] of [['the window\'s own size', { width: 800, height: 600 }],
+    ['a phone', phone(360, 640)]]) {
+    test(`axe-core finds nothing but the road numbers' colours, at ${what}`, async () => {
+        const page = await openPage(browser, viewport);
+        for (const choose of [null, '#Option2\\(5\\)']) {
+            if (choose)
+                await page.$eval(choose, (input) => input.click());
+            const findings = await axeFindings(page, bestPractices);
+            assert.deepEqual(findings.filter((finding) => finding.rule !== 'color-contrast'), [],
+                JSON.stringify(findings));
+            assert.deepEqual(findings.map((finding) => finding.text).sort(), roadNumbers);
+        }
+        await page.close();
+    });
+}
