@@ -3,12 +3,17 @@
 #include "tralmira.h"
 #include "tralmiraapplication.h"
 
+#ifdef TRALMIRA_CHECKS_ACCESSIBILITY_BUS
+#include "accessibilitybuscheck.h"
+#endif
+
 #include <QApplication>
 
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    using namespace std::chrono_literals;
     const StartupPlan plan = planStartup({argv + 1, argv + argc}, processEnvironment);
     if (plan.action == StartupPlan::Action::AnswerCommandLine)
         return TralmiraApplication::answerCommandLine(argc, argv);
@@ -16,10 +21,14 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", plan.problem.c_str());
         return 1;
     }
+#ifdef TRALMIRA_CHECKS_ACCESSIBILITY_BUS
+    AccessibilityBusCheck buses(processEnvironment);
+    buses.keepBridgeFromWaiting(buses.verdict(500ms), plan.language);
+#endif
     if (!plan.platform.empty())
         qputenv("QT_QPA_PLATFORM", plan.platform.c_str());
 
-    PlatformStartGuard guard(unreachableDisplayMessage(processEnvironment));
+    PlatformStartGuard guard(plan.unreachableDisplay, plan.missingPlatform);
     QApplication app(argc, argv);
     guard.release();
     TralmiraApplication::prepare(app);

@@ -1,5 +1,6 @@
 #include "platformstartguard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,8 +15,9 @@ std::string orEmpty(const char *text)
 
 } // namespace
 
-PlatformStartGuard::PlatformStartGuard(std::string failureMessage)
-    : failure(std::move(failureMessage))
+PlatformStartGuard::PlatformStartGuard(std::string failureMessage,
+                                       std::string missingPlatformMessage)
+    : failure(std::move(failureMessage)), missingPlatform(std::move(missingPlatformMessage))
 {
     guard = this;
     active = true;
@@ -42,13 +44,22 @@ void PlatformStartGuard::release()
     held.clear();
 }
 
+const std::string &PlatformStartGuard::failureMessage() const
+{
+    // Qt's own words when it found no plugin of the platform's name.
+    const bool noSuchPlatform = std::ranges::any_of(held, [](const HeldMessage &message) {
+        return message.text.contains(QLatin1String("Could not find the Qt platform plugin"));
+    });
+    return noSuchPlatform && !missingPlatform.empty() ? missingPlatform : failure;
+}
+
 void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext &context,
                                 const QString &text)
 {
     if (type == QtFatalMsg) {
         // Nothing of the half-made application is worth tidying up: end here,
         // without the abort that Qt would raise.
-        std::fprintf(stderr, "%s\n", guard->failure.c_str());
+        std::fprintf(stderr, "%s\n", guard->failureMessage().c_str());
         std::fflush(stderr);
         std::_Exit(1);
     }

@@ -9,12 +9,15 @@
 // Stands guard while the application object connects to the windowing
 // system. Where Qt cannot reach it, Qt ends the process with an abort and
 // advice to reinstall; under the guard the program prints one line of its
-// own instead and exits with status 1. Qt's other messages of that time are
-// held back and passed on once the connection is made.
+// own instead and exits with status 1: that Qt has no platform of the name
+// the user chose, where Qt said so, or else that the windowing system could
+// not be reached. Qt's other messages of that time are held back and passed
+// on once the connection is made.
 class PlatformStartGuard
 {
 public:
-    explicit PlatformStartGuard(std::string failureMessage);
+    // missingPlatformMessage: empty where the user chose no platform.
+    PlatformStartGuard(std::string failureMessage, std::string missingPlatformMessage);
     ~PlatformStartGuard();
     PlatformStartGuard(const PlatformStartGuard &) = delete;
     PlatformStartGuard &operator=(const PlatformStartGuard &) = delete;
@@ -33,9 +36,11 @@ private:
         QString text;
     };
 
+    const std::string &failureMessage() const;
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text);
 
     std::string failure;
+    std::string missingPlatform;
     std::vector<HeldMessage> held;
     QtMessageHandler previous = nullptr;
     bool active = false;

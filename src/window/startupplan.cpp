@@ -15,14 +15,28 @@ bool isSet(const EnvironmentLookup &environment, const std::string &name)
     return value && !value->empty();
 }
 
-bool platformChosenByUser(const std::vector<std::string> &arguments,
-                          const EnvironmentLookup &environment)
+struct PlatformChoice
 {
-    // Qt takes its own options with one dash or two.
-    return isSet(environment, "QT_QPA_PLATFORM")
-           || std::ranges::any_of(arguments, [](const std::string &argument) {
-                  return argument == "-platform" || argument == "--platform";
-              });
+    std::string name;     // as the user gave it, options after a colon included
+    std::string chosenBy; // "-platform xcb" or "QT_QPA_PLATFORM=xcb"
+};
+
+// The platform the user chose, if any: Qt's option, taken with one dash or
+// two, wins over the variable.
+std::optional<PlatformChoice> platformChosenByUser(const std::vector<std::string> &arguments,
+                                                   const EnvironmentLookup &environment)
+{
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != "-platform" && arguments[i] != "--platform")
+            continue;
+        const std::string name = i + 1 < arguments.size() ? arguments[i + 1] : std::string();
+        return PlatformChoice{name, arguments[i] + " " + name};
+    }
+    if (isSet(environment, "QT_QPA_PLATFORM")) {
+        const std::string name = *environment("QT_QPA_PLATFORM");
+        return PlatformChoice{name, "QT_QPA_PLATFORM=" + name};
+    }
+    return std::nullopt;
 }
 
 // Only X11 and Wayland sessions name their display in the environment; the
@@ -33,30 +47,34 @@ constexpr bool displayNamedInEnvironment = false;
 constexpr bool displayNamedInEnvironment = true;
 #endif
 
-constexpr const char *howToRun = "start Tralmira from a desktop session";
-
 } // namespace
 
 StartupPlan planStartup(const std::vector<std::string> &arguments,
                         const EnvironmentLookup &environment)
 {
     StartupPlan plan;
+    plan.language = StartupMessages::userLanguage(environment);
     if (std::ranges::any_of(arguments, [](const std::string &argument) {
             return std::ranges::find(answeredOptions, argument) != answeredOptions.end();
         })) {
         plan.action = StartupPlan::Action::AnswerCommandLine;
         return plan;
     }
-    if (!displayNamedInEnvironment || platformChosenByUser(arguments, environment))
+    plan.unreachableDisplay = unreachableDisplayMessage(arguments, environment);
+    const std::optional<PlatformChoice> chosen = platformChosenByUser(arguments, environment);
+    if (chosen) {
+        // Qt takes the part before a colon as the name, the rest as options.
+        plan.missingPlatform = StartupMessages::missingPlatform(
+            plan.language, chosen->name.substr(0, chosen->name.find(':')), chosen->chosenBy);
+    }
+    if (!displayNamedInEnvironment || chosen)
         return plan;
 
     const bool wayland = isSet(environment, "WAYLAND_DISPLAY");
     const bool x11 = isSet(environment, "DISPLAY");
     if (!wayland && !x11) {
         plan.action = StartupPlan::Action::ReportNoDisplay;
-        plan.problem = std::string("tralmira: no display to show the window on: neither DISPLAY"
-                                   " nor WAYLAND_DISPLAY is set; ")
-                       + howToRun;
+        plan.problem = StartupMessages::noDisplay(plan.language);
         return plan;
     }
     // A Wayland session that also runs XWayland shows the window through it:
@@ -67,19 +85,19 @@ StartupPlan planStartup(const std::vector<std::string> &arguments,
     return plan;
 }
 
-std::string unreachableDisplayMessage(const EnvironmentLookup &environment)
+std::string unreachableDisplayMessage(const std::vector<std::string> &arguments,
+                                      const EnvironmentLookup &environment)
 {
-    std::string tried;
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (!isSet(environment, name))
-            continue;
-        if (!tried.empty())
-            tried += ", ";
-        tried += std::string(name) + "=" + *environment(name);
-    }
-    if (tried.empty())
-        tried = "the platform's default";
-    return "tralmira: could not reach the windowing system (" + tried + "); " + howToRun;
+    std::vector<std::string> tried;
+    if (const std::optional<PlatformChoice> chosen = platformChosenByUser(arguments, environment))
+        tried.push_back(chosen->chosenBy);
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (isSet(environment, name))
+            tried.push_back(std::string(name) + "=" + *environment(name));
+    std::string listed;
+    for (const std::string &each : tried)
+        listed += (listed.empty() ? "" : ", ") + each;
+    return StartupMessages::unreachableDisplay(StartupMessages::userLanguage(environment), listed);
 }
 
 std::optional<std::string> processEnvironment(const std::string &name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "startupmessages.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,18 +25,26 @@ struct StartupPlan
     std::string platform;
     // Why there is no window, as one line for the standard error.
     std::string problem;
+    // What to say should the windowing system not answer, and should Qt
+    // have no platform of the name the user chose (empty when the user chose
+    // none), as settled before the program sets a platform of its own.
+    std::string unreachableDisplay;
+    std::string missingPlatform;
+    // The language of every line the program prints itself.
+    StartupMessages::Language language = StartupMessages::Language::English;
 };
 
-// The value of an environment variable, or nothing when it is not set.
-using EnvironmentLookup = std::function<std::optional<std::string>(const std::string &name)>;
+using StartupMessages::EnvironmentLookup;
 
 // arguments: the command line without the program's name.
 StartupPlan planStartup(const std::vector<std::string> &arguments,
                         const EnvironmentLookup &environment);
 
 // The one line to print when the windowing system could not be reached,
-// whatever the reason: what was tried, and how to run the program instead.
-std::string unreachableDisplayMessage(const EnvironmentLookup &environment);
+// whatever the reason: what the user set of it, and how to run the program
+// instead.
+std::string unreachableDisplayMessage(const std::vector<std::string> &arguments,
+                                      const EnvironmentLookup &environment);
 
 // The environment of this process.
 std::optional<std::string> processEnvironment(const std::string &name);

@@ -1,5 +1,8 @@
 #include "tralmiraapplication.h"
 
+#include "helptextgaps.h"
+#include "startupmessages.h"
+#include "startupplan.h"
 #include "version.h"
 #include "windowdesign.h"
 
@@ -9,9 +12,12 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace TralmiraApplication {
 
-void translateToolkit(QCoreApplication &application)
+bool translateToolkit(QCoreApplication &application)
 {
     // Where Qt keeps them, or beside the program, where windeployqt puts them.
     const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
@@ -21,11 +27,32 @@ void translateToolkit(QCoreApplication &application)
     for (const QString &folder : folders) {
         if (translator->load(QStringLiteral("qtbase_bg"), folder)) {
             QCoreApplication::installTranslator(translator);
-            return;
+            // Asked first, it answers only what Qt's translation lacks.
+            QCoreApplication::installTranslator(new HelpTextGaps(&application));
+            return true;
         }
     }
     delete translator;
+    return false;
 }
+
+namespace {
+
+const QStringList knownOptions{QStringLiteral("-h"), QStringLiteral("--help"),
+                               QStringLiteral("--help-all"), QStringLiteral("-v"),
+                               QStringLiteral("--version")};
+
+// The first option as the user wrote it that the parser did not know. Qt's
+// own options (-platform and the like) are gone from the list by now.
+QString unknownOptionIn(const QStringList &arguments)
+{
+    for (const QString &argument : arguments.mid(1))
+        if (argument.startsWith(u'-') && !knownOptions.contains(argument.section(u'=', 0, 0)))
+            return argument;
+    return arguments.value(1);
+}
+
+} // namespace
 
 void prepare(QCoreApplication &application)
 {
@@ -38,13 +65,41 @@ void prepare(QCoreApplication &application)
         // platform's default face at start for a text box that never shows it.
         QGuiApplication::setFont(WindowDesign::font());
     }
-    translateToolkit(application);
+    const bool inBulgarian = translateToolkit(application);
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral(TRALMIRA_DESCRIPTION));
     options.addHelpOption();
     options.addVersionOption();
-    options.process(application);
+    QStringList arguments = QCoreApplication::arguments();
+#ifndef Q_OS_WIN
+    // Qt takes -? for help on Windows only; the program answers it everywhere.
+    for (QString &argument : arguments)
+        if (argument == u"-?")
+            argument = QStringLiteral("-h");
+#endif
+    if (!options.parse(arguments)) {
+        const std::string line = StartupMessages::unknownOption(
+            StartupMessages::userLanguage(processEnvironment),
+            unknownOptionIn(arguments).toStdString());
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::exit(1);
+    }
+    if (options.isSet(QStringLiteral("version")))
+        options.showVersion();
+    if (options.isSet(QStringLiteral("help-all"))) {
+        // The one option Qt adds of its own to every program's list.
+        options.addOption(QCommandLineOption(
+            QStringLiteral("qmljsdebugger"),
+            inBulgarian ? HelpTextGaps::qmlDebuggerDescription()
+                        : QStringLiteral("Activates the QML/JS debugger with a specified port. The"
+                                         " value must be of format port:1234[,block]. \"block\""
+                                         " makes the application wait for a connection."),
+            QStringLiteral("value")));
+        options.showHelp();
+    }
+    if (options.isSet(QStringLiteral("help")))
+        options.showHelp();
 }
 
 int answerCommandLine(int argc, char *argv[])

@@ -7,14 +7,16 @@ class QCoreApplication;
 // answers, --help and --version.
 namespace TralmiraApplication {
 
-// Names the application, loads Qt's Bulgarian texts and answers --help and
-// --version, which end the process; an unknown option ends it too.
+// Names the application, loads Qt's Bulgarian texts and answers --help
+// (-h, and -? as on Windows) and --version, which end the process; an
+// unknown option ends it too, with one line in the user's language.
 void prepare(QCoreApplication &application);
 
 // Qt's own texts (the text box's context menu, the help of the command
 // line) in Bulgarian, as the window is, whatever the system's language;
-// without Qt's translations installed they stay as Qt has them.
-void translateToolkit(QCoreApplication &application);
+// without Qt's translations installed they stay as Qt has them. Returns
+// whether they are in Bulgarian.
+bool translateToolkit(QCoreApplication &application);
 
 // For --help and --version, which need no display: answers them without
 // starting the windowing system. Returns the exit status.

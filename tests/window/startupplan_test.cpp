@@ -63,7 +63,7 @@ TEST(StartupPlan, UnreachableDisplayNamesWhatWasTried)
 {
     const std::map<std::string, std::string> session{{"DISPLAY", ":5"},
                                                      {"WAYLAND_DISPLAY", "wayland-1"}};
-    const std::string message = unreachableDisplayMessage(lookupIn(session));
+    const std::string message = unreachableDisplayMessage({}, lookupIn(session));
     EXPECT_NE(message.find("DISPLAY=:5"), std::string::npos) << message;
     EXPECT_NE(message.find("WAYLAND_DISPLAY=wayland-1"), std::string::npos) << message;
     EXPECT_EQ(message.find('\n'), std::string::npos);

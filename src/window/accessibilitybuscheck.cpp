@@ -1,0 +1,207 @@
+#include "accessibilitybuscheck.h"
+
+#include <dbus/dbus.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+// What the asking thread and the program share; the thread keeps it alive
+// where the program stops waiting for it.
+struct AccessibilityBusCheck::Asking
+{
+    std::mutex mutex;
+    std::condition_variable answered;
+    Verdict silence = Verdict::SilentSessionBus; // what is being asked now
+    bool done = false;
+
+    void nowAsking(Verdict silent)
+    {
+        const std::lock_guard lock(mutex);
+        silence = silent;
+    }
+};
+
+namespace {
+
+constexpr const char *launcherName = "org.a11y.Bus";
+constexpr const char *launcherPath = "/org/a11y/bus";
+
+// A private connection, closed when done with: the program's own calls
+// never share Qt's.
+struct Connection
+{
+    DBusConnection *bus = nullptr;
+
+    explicit Connection(const std::string &address)
+    {
+        DBusError error;
+        dbus_error_init(&error);
+        bus = dbus_connection_open_private(address.c_str(), &error);
+        dbus_error_free(&error);
+        if (bus && !dbus_bus_register(bus, &error)) {
+            dbus_error_free(&error);
+            close();
+        }
+    }
+    ~Connection() { close(); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    void close()
+    {
+        if (!bus)
+            return;
+        dbus_connection_close(bus);
+        dbus_connection_unref(bus);
+        bus = nullptr;
+    }
+
+    // The reply to a call, an error reply too; nothing where there is none.
+    DBusMessage *call(DBusMessage *message)
+    {
+        DBusError error;
+        dbus_error_init(&error);
+        DBusMessage *reply =
+            dbus_connection_send_with_reply_and_block(bus, message, DBUS_TIMEOUT_USE_DEFAULT, &error);
+        dbus_message_unref(message);
+        dbus_error_free(&error);
+        return reply;
+    }
+};
+
+std::string variable(const StartupMessages::EnvironmentLookup &environment, const char *name)
+{
+    return environment(name).value_or(std::string());
+}
+
+// The session bus as libdbus finds it: the variable, or the user's bus in
+// the runtime folder; empty where libdbus would start one of its own.
+std::string sessionAddress(const StartupMessages::EnvironmentLookup &environment)
+{
+    const std::string named = variable(environment, "DBUS_SESSION_BUS_ADDRESS");
+    if (!named.empty())
+        return named;
+    const std::string runtime = variable(environment, "XDG_RUNTIME_DIR");
+    struct stat status{};
+    const std::string socket = runtime + "/bus";
+    if (!runtime.empty() && stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)
+        && status.st_uid == getuid())
+        return "unix:path=" + socket;
+    return {};
+}
+
+// What the bridge asks of org.a11y.Bus's owner, and where that owner keeps
+// the accessibility bus; empty where it names none.
+std::string askLauncher(Connection &session)
+{
+    DBusMessage *status = dbus_message_new_method_call(launcherName, launcherPath,
+                                                       DBUS_INTERFACE_PROPERTIES, "Get");
+    const char *interface = "org.a11y.Status";
+    const char *property = "ScreenReaderEnabled";
+    dbus_message_append_args(status, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
+                             DBUS_TYPE_INVALID);
+    if (DBusMessage *reply = session.call(status))
+        dbus_message_unref(reply);
+    else
+        return {};
+
+    DBusMessage *where = dbus_message_new_method_call(launcherName, launcherPath, launcherName,
+                                                      "GetAddress");
+    DBusMessage *reply = session.call(where);
+    if (!reply)
+        return {};
+    std::string address;
+    const char *text = nullptr;
+    DBusError error;
+    dbus_error_init(&error);
+    if (dbus_message_get_args(reply, &error, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID) && text)
+        address = text;
+    dbus_error_free(&error);
+    dbus_message_unref(reply);
+    return address;
+}
+
+bool launcherIsThere(Connection &session)
+{
+    DBusError error;
+    dbus_error_init(&error);
+    const bool owned = dbus_bus_name_has_owner(session.bus, launcherName, &error);
+    dbus_error_free(&error);
+    return owned;
+}
+
+} // namespace
+
+// The calls the bridge would make, in its order; any answer, an error too,
+// is an answer: only silence keeps the bridge waiting.
+void AccessibilityBusCheck::ask(Asking &asking, const std::string &session,
+                                const std::string &accessibility)
+{
+    if (!accessibility.empty()) {
+        asking.nowAsking(Verdict::SilentAccessibilityBus);
+        Connection named(accessibility);
+        return;
+    }
+    asking.nowAsking(Verdict::SilentSessionBus);
+    Connection bus(session);
+    if (!bus.bus || !launcherIsThere(bus))
+        return;
+    asking.nowAsking(Verdict::SilentAccessibilityBus);
+    const std::string address = askLauncher(bus);
+    if (!address.empty())
+        Connection behind(address);
+}
+
+AccessibilityBusCheck::AccessibilityBusCheck(const StartupMessages::EnvironmentLookup &environment)
+    : asking(std::make_shared<Asking>())
+{
+    // Qt reads AT_SPI_BUS_ADDRESS before anything else, and then needs no
+    // session bus.
+    const std::string accessibility = variable(environment, "AT_SPI_BUS_ADDRESS");
+    const std::string session = sessionAddress(environment);
+    sessionBusNamed = !session.empty();
+    if (accessibility.empty() && session.empty()) {
+        asking->done = true;
+        return;
+    }
+    dbus_threads_init_default();
+    // Detached: a thread stuck on a silent bus must not keep the program
+    // from ending.
+    std::thread([shared = asking, session, accessibility] {
+        ask(*shared, session, accessibility);
+        const std::lock_guard lock(shared->mutex);
+        shared->done = true;
+        shared->answered.notify_all();
+    }).detach();
+}
+
+AccessibilityBusCheck::~AccessibilityBusCheck() = default;
+
+AccessibilityBusCheck::Verdict AccessibilityBusCheck::verdict(std::chrono::milliseconds patience)
+{
+    std::unique_lock lock(asking->mutex);
+    asking->answered.wait_for(lock, patience, [this] { return asking->done; });
+    return asking->done ? Verdict::Answering : asking->silence;
+}
+
+void AccessibilityBusCheck::keepBridgeFromWaiting(Verdict verdict,
+                                                  StartupMessages::Language language) const
+{
+    // No address type of this name exists: libdbus fails at once and starts
+    // nothing, and Qt's bridge, finding no session bus, asks for nothing.
+    if (!sessionBusNamed || verdict != Verdict::Answering)
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    if (verdict == Verdict::Answering)
+        return;
+    unsetenv("AT_SPI_BUS_ADDRESS");
+    const std::string line = verdict == Verdict::SilentSessionBus
+                                 ? StartupMessages::silentSessionBus(language)
+                                 : StartupMessages::silentAccessibilityBus(language);
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
