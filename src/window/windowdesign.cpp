@@ -4,14 +4,34 @@
 #include <QDir>
 #include <QFontDatabase>
 
+#include <algorithm>
 #include <cmath>
 
 namespace WindowDesign {
 
-QRect toPixels(const Twips &twips)
+QRect toPixels(const Twips &twips, double scale)
 {
-    return QRect(twips.left / twipsPerPixel, twips.top / twipsPerPixel,
-                 twips.width / twipsPerPixel, twips.height / twipsPerPixel);
+    if (scale == 1.0)
+        return QRect(twips.left / twipsPerPixel, twips.top / twipsPerPixel,
+                     twips.width / twipsPerPixel, twips.height / twipsPerPixel);
+    // Both edges rounded, so that controls that meet in the design meet
+    // when shrunk too.
+    const auto pixels = [scale](int twipsAlong) {
+        return static_cast<int>(std::lround(twipsAlong * scale / twipsPerPixel));
+    };
+    const int left = pixels(twips.left);
+    const int top = pixels(twips.top);
+    return QRect(left, top, pixels(twips.left + twips.width) - left,
+                 pixels(twips.top + twips.height) - top);
+}
+
+double fittingScale(const QSize &available)
+{
+    const QSize designed = toPixels(clientArea).size();
+    if (designed.width() <= available.width() && designed.height() <= available.height())
+        return 1.0;
+    return std::min(static_cast<double>(available.width()) / designed.width(),
+                    static_cast<double>(available.height()) / designed.height());
 }
 
 namespace {
@@ -89,10 +109,12 @@ QColor readableText(const QColor &platformText, const QColor &background)
     return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
 }
 
-QFont font()
+QFont font(double scale)
 {
     static const QString family = serifFamily();
     QFont font(family, Design::fontPoints, QFont::Normal);
+    if (scale != 1.0)
+        font.setPointSizeF(Design::fontPoints * scale);
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 // The window's design in Qt's types: the shared design (design.h) converted
@@ -28,8 +29,14 @@ using Design::FocusStop;
 using Design::focusOrder;
 
 // 96 logical pixels an inch: Qt scales logical pixels to the screen, so
-// this one conversion serves every scale factor.
-QRect toPixels(const Twips &twips);
+// this one conversion serves every scale factor. scale below 1 shrinks the
+// design as a whole, for a screen too small to show it (fittingScale).
+QRect toPixels(const Twips &twips, double scale = 1.0);
+
+// 1 where the window's client area fits the screen's available area (in
+// logical pixels); otherwise the largest scale below 1 at which it fits
+// whole, its proportions kept.
+double fittingScale(const QSize &available);
 
 constexpr QColor toColour(Design::Rgb rgb)
 {
@@ -58,7 +65,7 @@ double contrastRatio(const QColor &one, const QColor &other);
 // the same metrics, which has Cyrillic too: the installed one, or the copy
 // that comes with the program. The window's layout is fixed, and a wider
 // face would cut its captions.
-QFont font();
+QFont font(double scale = 1.0);
 
 // The publisher's address, one blank and the publisher's name.
 QString windowTitle();
