@@ -6,13 +6,17 @@
 #include "windowplaces.h"
 
 #include <algorithm>
+#include <iterator>
+#include <sstream>
 
-RunningProgram::RunningProgram(const std::vector<std::string> &command, int scale,
+RunningProgram::RunningProgram(const std::vector<std::string> &command, double scale,
                                std::chrono::milliseconds startTimeout,
-                               const std::vector<std::string> &environment)
+                               const std::vector<std::string> &environment, ScreenSize screen)
     : factor(scale)
 {
-    server = std::make_unique<XvfbServer>(1024 * scale, 768 * scale);
+    if (screen.width == 0)
+        screen = {static_cast<int>(1024 * scale), static_cast<int>(768 * scale)};
+    server = std::make_unique<XvfbServer>(screen.width, screen.height);
     if (server->display().empty()) {
         problem = "Xvfb did not start";
         return;
@@ -24,15 +28,21 @@ RunningProgram::RunningProgram(const std::vector<std::string> &command, int scal
     }
     std::filesystem::create_directory(runtimeDir / "home");
     // The given variables first, as they win over the defaults after them.
-    std::vector<std::string> variables(environment);
+    std::vector<std::string> variables;
+    std::copy_if(environment.begin(), environment.end(), std::back_inserter(variables),
+                 [](const std::string &given) { return given.find('=') != std::string::npos; });
     std::vector<std::string> defaults = isolatedEnvironment(runtimeDir / "home");
+    std::ostringstream scaleFactor;
+    scaleFactor << scale;
     defaults.insert(defaults.end(), {"DISPLAY=" + server->display(), "QT_QPA_PLATFORM=xcb",
-                                     "QT_SCALE_FACTOR=" + std::to_string(scale),
+                                     "QT_SCALE_FACTOR=" + scaleFactor.str(),
                                      "XDG_RUNTIME_DIR=" + runtimeDir.string(), fonts.environment()});
     for (const std::string &variable : defaults) {
         const std::string name = variable.substr(0, variable.find('=') + 1);
-        if (std::none_of(environment.begin(), environment.end(),
-                         [&](const std::string &given) { return given.starts_with(name); }))
+        const std::string bareName = name.substr(0, name.size() - 1);
+        if (std::none_of(environment.begin(), environment.end(), [&](const std::string &given) {
+                return given.starts_with(name) || given == bareName;
+            }))
             variables.push_back(variable);
     }
     child = std::make_unique<ChildProcess>(command, variables, (runtimeDir / "errors").string(),
@@ -71,13 +81,14 @@ RunningProgram::~RunningProgram()
 
 std::uint32_t RunningProgram::pixel(const X11Session::Image &image, int x, int y) const
 {
-    return image.at(x * factor + factor / 2, y * factor + factor / 2);
+    return image.at(static_cast<int>(x * factor + factor / 2),
+                    static_cast<int>(y * factor + factor / 2));
 }
 
 X11Session::Rect RunningProgram::device(const X11Session::Rect &logical) const
 {
-    return {logical.x * factor, logical.y * factor, logical.width * factor,
-            logical.height * factor};
+    const auto scaled = [this](int length) { return static_cast<int>(length * factor); };
+    return {scaled(logical.x), scaled(logical.y), scaled(logical.width), scaled(logical.height)};
 }
 
 void RunningProgram::clickAt(const X11Session::Rect &logical) const

@@ -17,14 +17,21 @@
 // environment but what isolatedEnvironment() gives, and the fonts of the
 // Debian package alone (FontConfiguration::packagedFonts()). Places are given in the window's
 // logical pixels, as it is designed, and scaled here.
+// The X server's screen in device pixels; zero: 1024 × 768 logical pixels.
+struct ScreenSize
+{
+    int width = 0;
+    int height = 0;
+};
+
 class RunningProgram
 {
 public:
     // environment: variables for the program, in place of the defaults of
-    // the same name.
-    RunningProgram(const std::vector<std::string> &command, int scale,
+    // the same name; a name alone, without "=", leaves that default out.
+    RunningProgram(const std::vector<std::string> &command, double scale,
                    std::chrono::milliseconds startTimeout,
-                   const std::vector<std::string> &environment = {});
+                   const std::vector<std::string> &environment = {}, ScreenSize screen = {});
     ~RunningProgram();
     RunningProgram(const RunningProgram &) = delete;
     RunningProgram &operator=(const RunningProgram &) = delete;
@@ -35,7 +42,9 @@ public:
     const X11Session &x11() const { return *session; }
     X11Session::Window window() const { return shownWindow; }
     ChildProcess &process() { return *child; }
-    int scale() const { return factor; }
+    double scale() const { return factor; }
+    // Where the program keeps its home, for a look at what it left there.
+    std::filesystem::path home() const { return runtimeDir / "home"; }
 
     X11Session::Image screenshot() const { return session->screenshot(shownWindow); }
     // The colour in the middle of a logical pixel.
@@ -49,7 +58,7 @@ public:
     std::string errors() const;
 
 private:
-    int factor;
+    double factor;
     FontConfiguration fonts{FontConfiguration::packagedFonts()};
     std::filesystem::path runtimeDir;
     std::unique_ptr<XvfbServer> server;

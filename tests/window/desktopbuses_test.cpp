@@ -1,0 +1,232 @@
+// The built program under a session whose buses misbehave, as a broken or
+// half-started accessibility launcher, a stopped daemon or a session with no
+// bus at all (sudo, ssh -X, a bare X server) leave them: the window comes up
+// within two seconds all the same, says in one line that it comes without
+// screen reader support, works, and ends with status 0.
+
+#include "childprocess.h"
+#include "filecontents.h"
+#include "isolatedenvironment.h"
+#include "runningprogram.h"
+#include "temporaryfolder.h"
+#include "windowplaces.h"
+
+#include <dbus/dbus.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <set>
+
+using namespace std::chrono_literals;
+using namespace WindowPlaces;
+
+namespace {
+
+constexpr const char *silentSession =
+    "tralmira: the D-Bus session bus does not answer; Tralmira starts without screen reader"
+    " support\n";
+constexpr const char *silentAccessibility =
+    "tralmira: the accessibility bus (AT-SPI) does not answer; Tralmira starts without screen"
+    " reader support\n";
+
+// A session bus of the test's own, whose daemon starts the accessibility
+// bus's launcher when asked for it, as a desktop session's does.
+class SessionBus
+{
+public:
+    SessionBus()
+    {
+        folder = newTemporaryFolder("buses");
+        std::filesystem::create_directory(folder / "home");
+        std::vector<std::string> environment = isolatedEnvironment(folder / "home");
+        environment.push_back("XDG_RUNTIME_DIR=" + folder.string());
+        daemon = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork",
+                                     "--print-address", "--address=unix:dir=" + folder.string()},
+            environment, (folder / "errors").string(), ChildProcess::Environment::Empty,
+            (folder / "address").string());
+        if (waitUntil([&] { return fileContents(folder / "address").ends_with('\n'); }, 10s)) {
+            address = fileContents(folder / "address");
+            address.pop_back();
+        }
+    }
+
+    ~SessionBus()
+    {
+        for (pid_t stopped : stoppedProcesses)
+            kill(stopped, SIGCONT);
+        if (connection) {
+            dbus_connection_close(connection);
+            dbus_connection_unref(connection);
+        }
+        // With its bus gone, the launcher ends and takes the accessibility
+        // bus with it.
+        daemon.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    const std::string &sessionAddress() const { return address; }
+
+    // The test itself on the bus, as a client that never reads what comes.
+    DBusConnection *join()
+    {
+        if (!connection) {
+            DBusError error;
+            dbus_error_init(&error);
+            connection = dbus_connection_open_private(address.c_str(), &error);
+            if (connection && !dbus_bus_register(connection, &error)) {
+                dbus_connection_unref(connection);
+                connection = nullptr;
+            }
+            dbus_error_free(&error);
+        }
+        return connection;
+    }
+
+    // Owns org.a11y.Bus and never answers a call to it.
+    bool ownLauncherName()
+    {
+        DBusError error;
+        dbus_error_init(&error);
+        const int result = join() ? dbus_bus_request_name(connection, "org.a11y.Bus",
+                                                          DBUS_NAME_FLAG_DO_NOT_QUEUE, &error)
+                                  : -1;
+        dbus_error_free(&error);
+        return result == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
+    }
+
+    // The accessibility bus's own daemon, started by the launcher that the
+    // question for its address starts.
+    pid_t accessibilityDaemon()
+    {
+        if (!join())
+            return -1;
+        DBusMessage *call = dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus",
+                                                         "org.a11y.Bus", "GetAddress");
+        DBusMessage *reply = dbus_connection_send_with_reply_and_block(connection, call, 10000,
+                                                                       nullptr);
+        dbus_message_unref(call);
+        if (!reply)
+            return -1;
+        dbus_message_unref(reply);
+        const pid_t launcherPid = ownerProcess("org.a11y.Bus");
+        for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string pid, name, state;
+            pid_t parent = 0;
+            if (stat >> pid >> name >> state >> parent && parent == launcherPid
+                && name == "(dbus-daemon)")
+                return std::stoi(pid);
+        }
+        return -1;
+    }
+
+    void stop(pid_t process)
+    {
+        kill(process, SIGSTOP);
+        stoppedProcesses.push_back(process);
+    }
+
+    pid_t daemonProcess() const { return daemon->id(); }
+
+private:
+    pid_t ownerProcess(const char *name)
+    {
+        DBusMessage *call = dbus_message_new_method_call(
+            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "GetConnectionUnixProcessID");
+        dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
+        DBusMessage *reply = dbus_connection_send_with_reply_and_block(connection, call, 10000,
+                                                                       nullptr);
+        dbus_message_unref(call);
+        dbus_uint32_t pid = 0;
+        if (reply) {
+            dbus_message_get_args(reply, nullptr, DBUS_TYPE_UINT32, &pid, DBUS_TYPE_INVALID);
+            dbus_message_unref(reply);
+        }
+        return static_cast<pid_t>(pid);
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<ChildProcess> daemon;
+    std::string address;
+    DBusConnection *connection = nullptr;
+    std::vector<pid_t> stoppedProcesses;
+};
+
+// The window within two seconds, one line on the standard error, a choice
+// that shows its route, and the close box ending the program with 0.
+// screenReader: as when Orca runs, whose start tells every program to
+// connect to the accessibility bus; otherwise Qt first asks the launcher
+// whether a screen reader runs.
+void expectAWorkingWindow(SessionBus &bus, const std::string &line, bool screenReader)
+{
+    std::vector<std::string> environment{"DBUS_SESSION_BUS_ADDRESS=" + bus.sessionAddress()};
+    if (screenReader)
+        environment.push_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
+    RunningProgram program({TRALMIRA_PROGRAM}, 1, 2s, environment);
+    ASSERT_EQ(program.failure(), "");
+    EXPECT_EQ(program.errors(), line);
+
+    const X11Session::Image before = program.screenshot();
+    program.clickAt(roadButton(4));
+    EXPECT_TRUE(program.changes(before, descriptionBox, 5s)) << "the choice showed nothing";
+
+    program.x11().requestClose(program.window());
+    const std::optional<int> status = program.process().waitForExit(10s);
+    ASSERT_TRUE(status) << "the program did not end by itself";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(program.errors(), line);
+}
+
+} // namespace
+
+TEST(DesktopBuses, AnOwnerOfTheLauncherNameThatNeverAnswers)
+{
+    SessionBus bus;
+    ASSERT_TRUE(bus.ownLauncherName());
+    expectAWorkingWindow(bus, silentAccessibility, false);
+}
+
+TEST(DesktopBuses, TheAccessibilityBusDaemonStopped)
+{
+    SessionBus bus;
+    const pid_t daemon = bus.accessibilityDaemon();
+    ASSERT_GT(daemon, 0) << "no accessibility bus was started";
+    bus.stop(daemon);
+    expectAWorkingWindow(bus, silentAccessibility, true);
+}
+
+TEST(DesktopBuses, TheSessionBusDaemonStopped)
+{
+    SessionBus bus;
+    ASSERT_NE(bus.sessionAddress(), "");
+    bus.stop(bus.daemonProcess());
+    expectAWorkingWindow(bus, silentSession, false);
+}
+
+// Without a session bus address, libdbus would start dbus-launch and a
+// session bus of its own, which stay after the program, one pair a display.
+TEST(DesktopBuses, NoSessionBusAddressLeavesNoProcessBehind)
+{
+    const auto processesOf = [](const std::filesystem::path &home) {
+        std::set<std::string> found;
+        for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string environment = fileContents(entry.path() / "environ");
+            if (environment.find("HOME=" + home.string() + '\0') != std::string::npos)
+                found.insert(entry.path().filename().string() + " "
+                             + fileContents(entry.path() / "comm"));
+        }
+        return found;
+    };
+    RunningProgram program({TRALMIRA_PROGRAM}, 1, 20s, {"DBUS_SESSION_BUS_ADDRESS"});
+    ASSERT_EQ(program.failure(), "");
+    program.x11().requestClose(program.window());
+    const std::optional<int> status = program.process().waitForExit(10s);
+    ASSERT_TRUE(status) << "the program did not end by itself";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(program.errors(), "");
+    EXPECT_EQ(processesOf(program.home()), std::set<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(program.home() / ".dbus"));
+}
