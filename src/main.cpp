@@ -29,9 +29,9 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", plan.platform.c_str());
 
     PlatformStartGuard guard(plan.unreachableDisplay, plan.missingPlatform);
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = TralmiraApplication::createApplication(argc, argv);
     guard.release();
-    TralmiraApplication::prepare(app);
+    TralmiraApplication::prepare(*app);
 
     Tralmira window;
     window.Form_Load();

@@ -67,30 +67,23 @@ Tralmira::Tralmira(QWidget *parent)
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     Announcement::installAccessibleRoles();
-    // What the platform tells of the screen: on X11 and Windows the area
-    // that panels and the task bar leave free; on Wayland the whole output,
-    // as Wayland tells a program nothing of panels or of where its window goes.
-    const QRect available = screen()->availableGeometry();
-    scale = WindowDesign::fittingScale(available.size());
-    designFont = WindowDesign::font(scale);
     setObjectName(QStringLiteral("Tralmira"));
     setWindowTitle(WindowDesign::windowTitle());
     setWindowIcon(QIcon(QStringLiteral(":/tralmira.png")));
-    setFont(designFont);
+    setFont(WindowDesign::font());
     paintBackground(this, WindowDesign::windowColour);
-    setFixedSize(designed(WindowDesign::clientArea).size().boundedTo(available.size()));
+    setFixedSize(WindowDesign::toPixels(WindowDesign::clientArea).size());
 
     createControls();
     applyColours();
     setTabOrder();
     Text1->setFocus();
 
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), available));
-}
-
-QRect Tralmira::designed(const Design::Twips &twips) const
-{
-    return WindowDesign::toPixels(twips, scale);
+    // The area that panels and the task bar leave free on X11 and Windows;
+    // the whole output on Wayland, which tells a program nothing of panels
+    // and places its windows itself.
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    screen()->availableGeometry()));
 }
 
 void Tralmira::Form_Load()
@@ -108,15 +101,15 @@ void Tralmira::createControls()
     Label1->setObjectName(QStringLiteral("Label1(0)"));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setFont(font());
-    Label1->setGeometry(designed(WindowDesign::Label1));
+    Label1->setGeometry(toPixels(WindowDesign::Label1));
 
     Frame1 = createFrame(roadFrameCaption());
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(designed(WindowDesign::Frame1));
+    Frame1->setGeometry(toPixels(WindowDesign::Frame1));
 
     Frame2 = createFrame(sectionFrameCaption());
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(designed(WindowDesign::Frame2));
+    Frame2->setGeometry(toPixels(WindowDesign::Frame2));
 
     createGroup(Option1, Frame1, QStringLiteral("Option1(%1)"), &Route::roadSlot,
                 &Route::roadNumber, WindowDesign::Option1, &LinkedSelection::Option1_Click);
@@ -129,7 +122,7 @@ void Tralmira::createControls()
     Text1->setObjectName(QStringLiteral("Text1(0)"));
     Text1->setAccessibleName(WindowDesign::descriptionBoxName());
     Text1->setFont(font());
-    Text1->setGeometry(designed(WindowDesign::Text1));
+    Text1->setGeometry(toPixels(WindowDesign::Text1));
     Text1->setExactText(taskStatement());
 
     routeAnnouncement = new Announcement(this);
@@ -149,7 +142,7 @@ void Tralmira::runClickProcedure(ClickProcedure procedure, RowIndex row)
 QGroupBox *Tralmira::createFrame(const QString &caption)
 {
     auto *frame = new QGroupBox(caption, this);
-    frame->setFont(designFont);
+    frame->setFont(WindowDesign::font());
     return frame;
 }
 
@@ -189,7 +182,7 @@ void Tralmira::createGroup(ButtonGroup &group, QGroupBox *frame, const QString &
         const Route &route = routeAt(row);
         group.at(static_cast<std::size_t>(row)) =
             createButton(frame, name.arg(row), fromUtf8(route.*caption),
-                         designed(WindowDesign::atSlot(firstButton, route.*slot)),
+                         WindowDesign::toPixels(WindowDesign::atSlot(firstButton, route.*slot)),
                          procedure, row);
     }
 }
@@ -201,7 +194,7 @@ QRadioButton *Tralmira::createButton(QGroupBox *frame, const QString &name, cons
 {
     auto *button = new OptionButton(caption, frame);
     button->setObjectName(name);
-    button->setFont(designFont);
+    button->setFont(WindowDesign::font());
     button->setGeometry(geometry);
     connect(button, &QRadioButton::toggled, this, [this, procedure, row](bool selected) {
         if (selected)

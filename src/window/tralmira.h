@@ -4,7 +4,6 @@
 #include "routetable.h"
 #include "selectiontoolkit.h"
 
-#include <QFont>
 #include <QStringList>
 #include <QWidget>
 
@@ -73,12 +72,6 @@ private:
     void applyColours();
     void setTabOrder();
     QWidget *groupFocusStop(const ButtonGroup &group) const;
-    QRect designed(const Design::Twips &twips) const;
-
-    // 1, or less where the screen is too small for the window at the
-    // platform's scale: then the whole design is shrunk until it fits.
-    double scale = 1.0;
-    QFont designFont;
 
     QLabel *Label1 = nullptr;
     QGroupBox *Frame1 = nullptr;

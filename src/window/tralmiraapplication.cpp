@@ -6,14 +6,17 @@
 #include "version.h"
 #include "windowdesign.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace TralmiraApplication {
 
@@ -53,6 +56,26 @@ QString unknownOptionIn(const QStringList &arguments)
 }
 
 } // namespace
+
+std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
+{
+    // Qt takes its own options (-platform and the like) out of argv.
+    const std::vector<char *> given(argv, argv + argc + 1);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double fit = screen ? WindowDesign::fittingScale(screen->availableGeometry().size()) : 1.0;
+    if (fit >= 1.0)
+        return application;
+    // On top of the scale the platform derives from the screen's resolution,
+    // as the user's own factor is.
+    bool userSet = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&userSet);
+    application.reset();
+    qputenv("QT_SCALE_FACTOR", QByteArray::number((userSet ? factor : 1.0) * fit, 'g', 8));
+    std::copy(given.begin(), given.end(), argv);
+    argc = static_cast<int>(given.size()) - 1;
+    return std::make_unique<QApplication>(argc, argv);
+}
 
 void prepare(QCoreApplication &application)
 {

@@ -9,20 +9,10 @@
 
 namespace WindowDesign {
 
-QRect toPixels(const Twips &twips, double scale)
+QRect toPixels(const Twips &twips)
 {
-    if (scale == 1.0)
-        return QRect(twips.left / twipsPerPixel, twips.top / twipsPerPixel,
-                     twips.width / twipsPerPixel, twips.height / twipsPerPixel);
-    // Both edges rounded, so that controls that meet in the design meet
-    // when shrunk too.
-    const auto pixels = [scale](int twipsAlong) {
-        return static_cast<int>(std::lround(twipsAlong * scale / twipsPerPixel));
-    };
-    const int left = pixels(twips.left);
-    const int top = pixels(twips.top);
-    return QRect(left, top, pixels(twips.left + twips.width) - left,
-                 pixels(twips.top + twips.height) - top);
+    return QRect(twips.left / twipsPerPixel, twips.top / twipsPerPixel,
+                 twips.width / twipsPerPixel, twips.height / twipsPerPixel);
 }
 
 double fittingScale(const QSize &available)
@@ -30,8 +20,11 @@ double fittingScale(const QSize &available)
     const QSize designed = toPixels(clientArea).size();
     if (designed.width() <= available.width() && designed.height() <= available.height())
         return 1.0;
+    // A hair less, so that the screen, measured again in logical pixels at
+    // the new scale, is not rounded to one pixel short of the window.
     return std::min(static_cast<double>(available.width()) / designed.width(),
-                    static_cast<double>(available.height()) / designed.height());
+                    static_cast<double>(available.height()) / designed.height())
+           * 0.9999;
 }
 
 namespace {
@@ -109,12 +102,10 @@ QColor readableText(const QColor &platformText, const QColor &background)
     return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
 }
 
-QFont font(double scale)
+QFont font()
 {
     static const QString family = serifFamily();
     QFont font(family, Design::fontPoints, QFont::Normal);
-    if (scale != 1.0)
-        font.setPointSizeF(Design::fontPoints * scale);
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);

@@ -29,13 +29,12 @@ using Design::FocusStop;
 using Design::focusOrder;
 
 // 96 logical pixels an inch: Qt scales logical pixels to the screen, so
-// this one conversion serves every scale factor. scale below 1 shrinks the
-// design as a whole, for a screen too small to show it (fittingScale).
-QRect toPixels(const Twips &twips, double scale = 1.0);
+// this one conversion serves every scale factor.
+QRect toPixels(const Twips &twips);
 
 // 1 where the window's client area fits the screen's available area (in
-// logical pixels); otherwise the largest scale below 1 at which it fits
-// whole, its proportions kept.
+// logical pixels at the platform's scale); otherwise the largest factor
+// below 1 by which that scale can be multiplied for it to fit whole.
 double fittingScale(const QSize &available);
 
 constexpr QColor toColour(Design::Rgb rgb)
@@ -65,7 +64,7 @@ double contrastRatio(const QColor &one, const QColor &other);
 // the same metrics, which has Cyrillic too: the installed one, or the copy
 // that comes with the program. The window's layout is fixed, and a wider
 // face would cut its captions.
-QFont font(double scale = 1.0);
+QFont font();
 
 // The publisher's address, one blank and the publisher's name.
 QString windowTitle();
