@@ -118,7 +118,7 @@ void prepare(QCoreApplication &application)
                         : QStringLiteral("Activates the QML/JS debugger with a specified port. The"
                                          " value must be of format port:1234[,block]. \"block\""
                                          " makes the application wait for a connection."),
-            QStringLiteral("value")));
+            inBulgarian ? QStringLiteral("стойност") : QStringLiteral("value")));
         options.showHelp();
     }
     if (options.isSet(QStringLiteral("help")))

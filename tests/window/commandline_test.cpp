@@ -3,10 +3,18 @@
 
 #include "childprocess.h"
 #include "filecontents.h"
+#include "x11session.h"
+#include "xvfbserver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -19,13 +27,17 @@ struct Outcome
     std::string errors;
 };
 
-Outcome run(const std::vector<std::string> &arguments, const std::vector<std::string> &environment)
+// display: where a window the program shows is closed again, as its close
+// box does; empty for a program that is to end by itself.
+Outcome run(const std::vector<std::string> &arguments, const std::vector<std::string> &environment,
+            const std::string &display = {})
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path()
         / ("tralmira-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
            + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     std::vector<std::string> command{TRALMIRA_PROGRAM};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<std::string> variables(environment);
@@ -34,6 +46,11 @@ Outcome run(const std::vector<std::string> &arguments, const std::vector<std::st
     {
         ChildProcess program(command, variables, (folder / "errors").string(),
                              ChildProcess::Environment::Empty, (folder / "output").string());
+        if (!display.empty()) {
+            const X11Session session(display);
+            if (const auto window = session.waitForWindow(program.id(), 10s))
+                session.requestClose(*window);
+        }
         result.status = program.waitForExit(20s);
     }
     result.output = fileContents(folder / "output");
@@ -84,5 +101,151 @@ TEST(CommandLine, WithoutAReachableDisplayItSaysSoInOneLineAndExitsWithOne)
         EXPECT_NE(result.errors.find("desktop session"), std::string::npos) << each.what;
         EXPECT_EQ(result.errors.find("einstall"), std::string::npos) << each.what;
         EXPECT_EQ(result.output, "") << each.what;
+    }
+}
+
+namespace {
+
+// A socket that takes connections and never answers on them, as a bus whose
+// daemon is stopped: the program's connection waits for the bus's greeting.
+class SilentBus
+{
+public:
+    SilentBus()
+    {
+        path = std::filesystem::temp_directory_path()
+               / ("tralmira-silent-" + std::to_string(getpid()));
+        std::filesystem::remove(path);
+        socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        if (bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || listen(socket, 16) != 0)
+            path.clear();
+    }
+    ~SilentBus()
+    {
+        ::close(socket);
+        if (!path.empty())
+            std::filesystem::remove(path);
+    }
+    SilentBus(const SilentBus &) = delete;
+    SilentBus &operator=(const SilentBus &) = delete;
+
+    std::string address() const { return "unix:path=" + path.string(); }
+
+private:
+    std::filesystem::path path;
+    int socket = -1;
+};
+
+} // namespace
+
+// Every line the program prints of its own, under an English and a Bulgarian
+// locale, names what the user set and nothing that the program set itself.
+TEST(CommandLine, ItsOwnLinesAreInTheUsersLanguage)
+{
+    XvfbServer server(1024, 768);
+    ASSERT_NE(server.display(), "");
+    const std::string display = "DISPLAY=" + server.display();
+    const SilentBus bus;
+    const struct
+    {
+        const char *what;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        bool showsWindow;
+        std::string english;
+        std::string bulgarian;
+    } cases[] = {
+        {"no display", {}, {}, false,
+         "tralmira: no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is set;"
+         " start Tralmira from a desktop session",
+         "tralmira: няма екран, на който да се покаже прозорецът: не е зададена нито DISPLAY, нито"
+         " WAYLAND_DISPLAY; стартирайте Тралмира от графична сесия"},
+        {"an X display nobody serves", {}, {"DISPLAY=:97"}, false,
+         "tralmira: could not reach the windowing system (DISPLAY=:97); start Tralmira from a"
+         " desktop session",
+         "tralmira: графичната система не е достъпна (DISPLAY=:97); стартирайте Тралмира от"
+         " графична сесия"},
+        {"a Wayland socket nobody serves", {}, {"WAYLAND_DISPLAY=tralmira-nobody"}, false,
+         "tralmira: could not reach the windowing system (WAYLAND_DISPLAY=tralmira-nobody);"
+         " start Tralmira from a desktop session",
+         "tralmira: графичната система не е достъпна (WAYLAND_DISPLAY=tralmira-nobody);"
+         " стартирайте Тралмира от графична сесия"},
+        {"the user's platform, unreachable", {}, {"DISPLAY=:97", "QT_QPA_PLATFORM=xcb"}, false,
+         "tralmira: could not reach the windowing system (QT_QPA_PLATFORM=xcb, DISPLAY=:97);"
+         " start Tralmira from a desktop session",
+         "tralmira: графичната система не е достъпна (QT_QPA_PLATFORM=xcb, DISPLAY=:97);"
+         " стартирайте Тралмира от графична сесия"},
+        {"the user's platform option, unreachable", {"-platform", "xcb"}, {"DISPLAY=:97"}, false,
+         "tralmira: could not reach the windowing system (-platform xcb, DISPLAY=:97); start"
+         " Tralmira from a desktop session",
+         "tralmira: графичната система не е достъпна (-platform xcb, DISPLAY=:97); стартирайте"
+         " Тралмира от графична сесия"},
+        {"no such platform, with a working display", {"-platform", "nonsense"}, {display}, false,
+         "tralmira: Qt has no windowing platform \"nonsense\" (-platform nonsense); start"
+         " Tralmira without choosing one",
+         "tralmira: Qt няма графична платформа „nonsense“ (-platform nonsense); стартирайте"
+         " Тралмира, без да избирате платформа"},
+        {"no such platform in the variable", {}, {display, "QT_QPA_PLATFORM=nonsense"}, false,
+         "tralmira: Qt has no windowing platform \"nonsense\" (QT_QPA_PLATFORM=nonsense); start"
+         " Tralmira without choosing one",
+         "tralmira: Qt няма графична платформа „nonsense“ (QT_QPA_PLATFORM=nonsense);"
+         " стартирайте Тралмира, без да избирате платформа"},
+        {"an unknown option", {"--bogus"}, {display}, false,
+         "tralmira: unknown option '--bogus'; tralmira --help lists the options",
+         "tralmira: непозната опция „--bogus“; tralmira --help изрежда опциите"},
+        {"a silent session bus", {}, {display, "DBUS_SESSION_BUS_ADDRESS=" + bus.address()}, true,
+         "tralmira: the D-Bus session bus does not answer; Tralmira starts without screen reader"
+         " support",
+         "tralmira: сесийната шина на D-Bus не отговаря; Тралмира започва без поддръжка за"
+         " екранен четец"},
+        {"a silent accessibility bus", {},
+         {display, "DBUS_SESSION_BUS_ADDRESS=disabled:", "AT_SPI_BUS_ADDRESS=" + bus.address()},
+         true,
+         "tralmira: the accessibility bus (AT-SPI) does not answer; Tralmira starts without"
+         " screen reader support",
+         "tralmira: шината за достъпност (AT-SPI) не отговаря; Тралмира започва без поддръжка за"
+         " екранен четец"},
+    };
+    for (const auto &each : cases) {
+        for (const char *locale : {"C.UTF-8", "en_GB.UTF-8", "bg_BG.UTF-8"}) {
+            SCOPED_TRACE(std::string(each.what) + ", LANG=" + locale);
+            std::vector<std::string> environment(each.environment);
+            environment.push_back(std::string("LANG=") + locale);
+            const Outcome result =
+                run(each.arguments, environment, each.showsWindow ? server.display() : "");
+            ASSERT_TRUE(result.status) << "ended by a signal\n" << result.errors;
+            EXPECT_EQ(*result.status, each.showsWindow ? 0 : 1);
+            const bool bulgarian = std::string(locale).starts_with("bg");
+            EXPECT_EQ(result.errors, (bulgarian ? each.bulgarian : each.english) + "\n");
+            EXPECT_EQ(result.output, "");
+        }
+    }
+}
+
+// -? is a help option on every system, as on Windows, and the help has no
+// line left in English where Qt's translation is installed.
+TEST(CommandLine, HelpIsInBulgarianThroughoutAndAnswersToQuestionMark)
+{
+    for (const char *option : {"-?", "-h", "--help", "--help-all"}) {
+        SCOPED_TRACE(option);
+        const Outcome help = run({option}, {"LANG=bg_BG.UTF-8"});
+        ASSERT_EQ(help.status, 0) << help.errors;
+        EXPECT_EQ(help.errors, "");
+        EXPECT_NE(help.output.find("Използване:"), std::string::npos) << help.output;
+        EXPECT_NE(help.output.find("  -h, --help "), std::string::npos) << help.output;
+        // Every line that describes something says it in Cyrillic.
+        std::istringstream lines(help.output);
+        for (std::string line; std::getline(lines, line);) {
+            const std::string description = line.substr(std::min(line.size(), line.find("  ", 2)));
+            // A word of five Latin letters or more, but for a keyword of
+            // an option's value.
+            const std::regex english("[A-Za-z]{5,}");
+            const std::string words = std::regex_replace(description, std::regex("block"), "");
+            EXPECT_FALSE(std::regex_search(words, english)) << line;
+        }
     }
 }
