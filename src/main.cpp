@@ -22,8 +22,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 #ifdef TRALMIRA_CHECKS_ACCESSIBILITY_BUS
-    AccessibilityBusCheck buses(processEnvironment);
-    buses.keepBridgeFromWaiting(buses.verdict(500ms), plan.language);
+    AccessibilityBusCheck buses(processEnvironment, std::chrono::steady_clock::now() + 500ms);
+    buses.settleSessionBus(plan.language);
 #endif
     if (!plan.platform.empty())
         qputenv("QT_QPA_PLATFORM", plan.platform.c_str());
@@ -32,6 +32,9 @@ int main(int argc, char *argv[])
     const std::unique_ptr<QApplication> app = TralmiraApplication::createApplication(argc, argv);
     guard.release();
     TralmiraApplication::prepare(*app);
+#ifdef TRALMIRA_CHECKS_ACCESSIBILITY_BUS
+    buses.settleAccessibilityBus(plan.language);
+#endif
 
     Tralmira window;
     window.Form_Load();

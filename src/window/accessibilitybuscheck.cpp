@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -17,13 +18,20 @@ struct AccessibilityBusCheck::Asking
 {
     std::mutex mutex;
     std::condition_variable answered;
-    Verdict silence = Verdict::SilentSessionBus; // what is being asked now
+    bool sessionBusAnswered = false;
     bool done = false;
 
-    void nowAsking(Verdict silent)
+    void mark(bool Asking::*what)
     {
         const std::lock_guard lock(mutex);
-        silence = silent;
+        this->*what = true;
+        answered.notify_all();
+    }
+
+    bool waitFor(bool Asking::*what, std::chrono::steady_clock::time_point deadline)
+    {
+        std::unique_lock lock(mutex);
+        return answered.wait_until(lock, deadline, [&] { return this->*what; });
     }
 };
 
@@ -143,31 +151,30 @@ bool launcherIsThere(Connection &session)
 void AccessibilityBusCheck::ask(Asking &asking, const std::string &session,
                                 const std::string &accessibility)
 {
+    std::optional<Connection> bus;
+    if (!session.empty())
+        bus.emplace(session);
+    asking.mark(&Asking::sessionBusAnswered);
     if (!accessibility.empty()) {
-        asking.nowAsking(Verdict::SilentAccessibilityBus);
         Connection named(accessibility);
-        return;
+    } else if (bus && bus->bus && launcherIsThere(*bus)) {
+        if (const std::string address = askLauncher(*bus); !address.empty())
+            Connection behind(address);
     }
-    asking.nowAsking(Verdict::SilentSessionBus);
-    Connection bus(session);
-    if (!bus.bus || !launcherIsThere(bus))
-        return;
-    asking.nowAsking(Verdict::SilentAccessibilityBus);
-    const std::string address = askLauncher(bus);
-    if (!address.empty())
-        Connection behind(address);
+    asking.mark(&Asking::done);
 }
 
-AccessibilityBusCheck::AccessibilityBusCheck(const StartupMessages::EnvironmentLookup &environment)
-    : asking(std::make_shared<Asking>())
+AccessibilityBusCheck::AccessibilityBusCheck(const StartupMessages::EnvironmentLookup &environment,
+                                             std::chrono::steady_clock::time_point deadline)
+    : asking(std::make_shared<Asking>()), until(deadline)
 {
-    // Qt reads AT_SPI_BUS_ADDRESS before anything else, and then needs no
-    // session bus.
+    // Qt reads AT_SPI_BUS_ADDRESS before anything else, and then asks the
+    // session bus nothing for its bridge.
     const std::string accessibility = variable(environment, "AT_SPI_BUS_ADDRESS");
     const std::string session = sessionAddress(environment);
     sessionBusNamed = !session.empty();
     if (accessibility.empty() && session.empty()) {
-        asking->done = true;
+        asking->sessionBusAnswered = asking->done = true;
         return;
     }
     dbus_threads_init_default();
@@ -175,33 +182,44 @@ AccessibilityBusCheck::AccessibilityBusCheck(const StartupMessages::EnvironmentL
     // from ending.
     std::thread([shared = asking, session, accessibility] {
         ask(*shared, session, accessibility);
-        const std::lock_guard lock(shared->mutex);
-        shared->done = true;
-        shared->answered.notify_all();
     }).detach();
 }
 
 AccessibilityBusCheck::~AccessibilityBusCheck() = default;
 
-AccessibilityBusCheck::Verdict AccessibilityBusCheck::verdict(std::chrono::milliseconds patience)
+namespace {
+
+// A bus address of no transport at all: libdbus fails on it at once and
+// starts nothing. Named as the accessibility bus, it is the one thing Qt's
+// bridge tries, and nothing on the session bus.
+constexpr const char *noBus = "disabled:";
+
+void say(const std::string &line)
 {
-    std::unique_lock lock(asking->mutex);
-    asking->answered.wait_for(lock, patience, [this] { return asking->done; });
-    return asking->done ? Verdict::Answering : asking->silence;
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void AccessibilityBusCheck::keepBridgeFromWaiting(Verdict verdict,
-                                                  StartupMessages::Language language) const
+} // namespace
+
+void AccessibilityBusCheck::settleSessionBus(StartupMessages::Language language)
 {
-    // No address type of this name exists: libdbus fails at once and starts
-    // nothing, and Qt's bridge, finding no session bus, asks for nothing.
-    if (!sessionBusNamed || verdict != Verdict::Answering)
-        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    if (verdict == Verdict::Answering)
+    if (!sessionBusNamed) {
+        setenv("DBUS_SESSION_BUS_ADDRESS", noBus, 1);
         return;
-    unsetenv("AT_SPI_BUS_ADDRESS");
-    const std::string line = verdict == Verdict::SilentSessionBus
-                                 ? StartupMessages::silentSessionBus(language)
-                                 : StartupMessages::silentAccessibilityBus(language);
-    std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    if (asking->waitFor(&Asking::sessionBusAnswered, until))
+        return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", noBus, 1);
+    setenv("AT_SPI_BUS_ADDRESS", noBus, 1);
+    say(StartupMessages::silentSessionBus(language));
+    settled = true;
+}
+
+void AccessibilityBusCheck::settleAccessibilityBus(StartupMessages::Language language)
+{
+    if (settled || asking->waitFor(&Asking::done, until))
+        return;
+    setenv("AT_SPI_BUS_ADDRESS", noBus, 1);
+    say(StartupMessages::silentAccessibilityBus(language));
+    settled = true;
 }

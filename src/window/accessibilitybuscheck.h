@@ -12,36 +12,37 @@
 // the bus AT_SPI_BUS_ADDRESS names. Qt asks them on the GUI thread with
 // calls that block for 25 seconds each, or for good where a bus's daemon is
 // stopped, before the window is ever shown. The questions go out on a thread
-// of their own, so that the program waits for them no longer than it allows.
+// of their own, while the program starts, and the program waits for them
+// no longer than until a deadline.
 class AccessibilityBusCheck
 {
 public:
-    enum class Verdict {
-        Answering,              // nothing the bridge would wait on is silent
-        SilentSessionBus,
-        SilentAccessibilityBus, // org.a11y.Bus's owner or the bus it names
-    };
-
     // Starts asking at once.
-    explicit AccessibilityBusCheck(const StartupMessages::EnvironmentLookup &environment);
+    AccessibilityBusCheck(const StartupMessages::EnvironmentLookup &environment,
+                          std::chrono::steady_clock::time_point deadline);
     ~AccessibilityBusCheck();
     AccessibilityBusCheck(const AccessibilityBusCheck &) = delete;
     AccessibilityBusCheck &operator=(const AccessibilityBusCheck &) = delete;
 
-    // The verdict once every answer is in, or once the time is up, when what
-    // has not answered by then counts as silent.
-    Verdict verdict(std::chrono::milliseconds patience);
+    // Before the application object, whose platform theme may join the
+    // session bus: where the session bus has not answered by the deadline,
+    // keeps Qt off it and says so in one line; where none is named, keeps
+    // libdbus from starting one of its own through dbus-launch, which would
+    // outlive the program.
+    void settleSessionBus(StartupMessages::Language language);
 
-    // Where a bus is silent, makes the bridge find no bus at all, so that it
-    // never waits, and says so in one line. Where no session bus is named,
-    // keeps libdbus from starting one of its own through dbus-launch, which
-    // would outlive the program. Before the application object exists.
-    void keepBridgeFromWaiting(Verdict verdict, StartupMessages::Language language) const;
+    // Before the first widget, which makes Qt's accessibility bridge: where
+    // the launcher or the accessibility bus has not answered by the deadline,
+    // names the bridge a bus that fails at once, so that it never waits, and
+    // says so in one line.
+    void settleAccessibilityBus(StartupMessages::Language language);
 
 private:
     struct Asking;
     static void ask(Asking &asking, const std::string &session, const std::string &accessibility);
 
     std::shared_ptr<Asking> asking;
+    std::chrono::steady_clock::time_point until;
     bool sessionBusNamed = false;
+    bool settled = false;
 };
