@@ -31,7 +31,8 @@ int main(int argc, char *argv[])
     PlatformStartGuard guard(plan.unreachableDisplay, plan.missingPlatform);
     const std::unique_ptr<QApplication> app = TralmiraApplication::createApplication(argc, argv);
     guard.release();
-    TralmiraApplication::prepare(*app);
+    if (!TralmiraApplication::prepare(*app))
+        return 1;
 #ifdef TRALMIRA_CHECKS_ACCESSIBILITY_BUS
     buses.settleAccessibilityBus(plan.language);
 #endif

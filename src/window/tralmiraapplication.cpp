@@ -15,7 +15,6 @@
 #include <QTranslator>
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace TralmiraApplication {
@@ -77,7 +76,7 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
     return std::make_unique<QApplication>(argc, argv);
 }
 
-void prepare(QCoreApplication &application)
+bool prepare(QCoreApplication &application)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tralmira"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRALMIRA_VERSION));
@@ -106,7 +105,7 @@ void prepare(QCoreApplication &application)
             StartupMessages::userLanguage(processEnvironment),
             unknownOptionIn(arguments).toStdString());
         std::fprintf(stderr, "%s\n", line.c_str());
-        std::exit(1);
+        return false;
     }
     if (options.isSet(QStringLiteral("version")))
         options.showVersion();
@@ -123,13 +122,13 @@ void prepare(QCoreApplication &application)
     }
     if (options.isSet(QStringLiteral("help")))
         options.showHelp();
+    return true;
 }
 
 int answerCommandLine(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    prepare(application);
-    return 0;
+    return prepare(application) ? 0 : 1;
 }
 
 } // namespace TralmiraApplication

@@ -17,9 +17,10 @@ namespace TralmiraApplication {
 std::unique_ptr<QApplication> createApplication(int &argc, char **argv);
 
 // Names the application, loads Qt's Bulgarian texts and answers --help
-// (-h, and -? as on Windows) and --version, which end the process; an
-// unknown option ends it too, with one line in the user's language.
-void prepare(QCoreApplication &application);
+// (-h, and -? as on Windows) and --version, which end the process. Returns
+// false for an unknown option, which it names in one line in the user's
+// language: the program is to end with status 1, its objects released.
+bool prepare(QCoreApplication &application);
 
 // Qt's own texts (the text box's context menu, the help of the command
 // line) in Bulgarian, as the window is, whatever the system's language;
