@@ -68,3 +68,51 @@ TEST(StartupPlan, UnreachableDisplayNamesWhatWasTried)
     EXPECT_NE(message.find("WAYLAND_DISPLAY=wayland-1"), std::string::npos) << message;
     EXPECT_EQ(message.find('\n'), std::string::npos);
 }
+
+// The language of the program's own lines, as gettext would choose it.
+TEST(StartupPlan, SpeaksTheLanguageOfTheUsersLocale)
+{
+    using StartupMessages::Language;
+    const struct
+    {
+        std::map<std::string, std::string> environment;
+        Language language;
+    } cases[] = {
+        {{}, Language::English},
+        {{{"LANG", "bg_BG.UTF-8"}}, Language::Bulgarian},
+        {{{"LANG", "bg"}}, Language::Bulgarian},
+        {{{"LANG", "bgx_XX.UTF-8"}}, Language::English},
+        {{{"LANG", "en_GB.UTF-8"}}, Language::English},
+        {{{"LANG", "bg_BG.UTF-8"}, {"LC_ALL", "C.UTF-8"}}, Language::English},
+        {{{"LANG", "en_GB.UTF-8"}, {"LC_MESSAGES", "bg_BG.UTF-8"}}, Language::Bulgarian},
+        {{{"LANG", "en_GB.UTF-8"}, {"LC_ALL", ""}, {"LC_MESSAGES", "bg_BG"}}, Language::Bulgarian},
+        {{{"LANG", "en_GB.UTF-8"}, {"LANGUAGE", "bg:en"}}, Language::Bulgarian},
+        {{{"LANG", "bg_BG.UTF-8"}, {"LANGUAGE", "en_GB:bg"}}, Language::English},
+        // Under the C locale gettext reads no LANGUAGE.
+        {{{"LANG", "C"}, {"LANGUAGE", "bg"}}, Language::English},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(StartupMessages::userLanguage(lookupIn(each.environment)), each.language)
+            << ::testing::PrintToString(each.environment);
+}
+
+// What the program sets itself is never named as what was tried.
+TEST(StartupPlan, NamesOnlyWhatTheUserSet)
+{
+    const std::map<std::string, std::string> session{{"DISPLAY", ":5"}};
+    const StartupPlan plan = planStartup({}, lookupIn(session));
+    EXPECT_EQ(plan.platform, "xcb");
+    EXPECT_EQ(plan.unreachableDisplay,
+              "tralmira: could not reach the windowing system (DISPLAY=:5); start Tralmira from a"
+              " desktop session");
+    EXPECT_EQ(plan.missingPlatform, "");
+
+    const StartupPlan chosen = planStartup({"-platform", "wayland:nowmdecorations"},
+                                           lookupIn(session));
+    EXPECT_EQ(chosen.unreachableDisplay,
+              "tralmira: could not reach the windowing system (-platform wayland:nowmdecorations,"
+              " DISPLAY=:5); start Tralmira from a desktop session");
+    EXPECT_EQ(chosen.missingPlatform,
+              "tralmira: Qt has no windowing platform \"wayland\" (-platform"
+              " wayland:nowmdecorations); start Tralmira without choosing one");
+}
