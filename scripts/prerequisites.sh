@@ -69,9 +69,11 @@ web_packages=(
 
 # What trying the web page needs: Chromium, which the tests drive through
 # the DevTools protocol, and Firefox ESR, driven through WebDriver BiDi;
-# pdftotext to read the printed page.
+# pdftotext to read the printed page; Orca with speech-dispatcher, on an X
+# server and buses of its own, typed at with xdotool, to hear the page.
 web_test_packages=(
     chromium firefox-esr poppler-utils
+    orca speech-dispatcher speech-dispatcher-audio-plugins libao4 xvfb xdotool dbus-daemon at-spi2-core
 )
 
 # ensure_web_test_tools: the packages above, npm where Node.js did not bring

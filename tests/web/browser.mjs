@@ -45,8 +45,8 @@ export const inFirefox = process.env.TRALMIRA_BROWSER === 'firefox';
 // connections; Chromium without its sandbox only where it runs as root,
 // which the sandbox refuses. Chromium takes further switches in args. A
 // minimum font size, as a reader sets it in the browser's settings, goes
-// into the profile.
-export async function launchBrowser({ args: extraArgs = [], minimumFontSize } = {}) {
+// into the profile. Headless unless asked, in the environment given.
+export async function launchBrowser({ args: extraArgs = [], minimumFontSize, headless = true, env } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'tralmira-browser-'));
     let options;
     if (inFirefox) {
@@ -68,7 +68,7 @@ export async function launchBrowser({ args: extraArgs = [], minimumFontSize } = 
             args.push('--no-sandbox');
         options = { executablePath: chromiumPath(), args };
     }
-    const browser = await puppeteer.launch({ ...options, headless: true });
+    const browser = await puppeteer.launch({ ...options, headless, ...(env ? { env } : {}) });
     const close = browser.close.bind(browser);
     browser.close = async () => {
         await close();

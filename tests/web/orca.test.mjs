@@ -1,0 +1,177 @@
+// The web page heard through Orca in Firefox ESR, as a blind pupil hears
+// it: Debian's Orca on an X server of its own, with a session bus, an
+// accessibility bus and a speech-dispatcher of its own, the keys typed on
+// that server so that Orca meets them first, and what Orca spoke read from
+// its debug log. Orca on the web reads a radio button in its browse mode,
+// where Down moves its reading cursor; Space and a click choose, and in
+// focus mode (Orca+A) the arrows choose as on the desktop.
+
+import { launchBrowser, pageUrl } from './browser.mjs';
+
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+const design = JSON.parse(readFileSync(process.env.TRALMIRA_DESIGN_DATA, 'utf8'));
+const routes = design.routes;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const work = mkdtempSync(join(tmpdir(), 'tralmira-orca-'));
+const log = join(work, 'orca.log');
+const started = [];
+let environment;
+let browser;
+let page;
+
+// A program of the desktop's, in a process group of its own, so that what it
+// starts in turn (the accessibility bus) ends with it.
+function start(command, args, { readLine = false } = {}) {
+    const child = spawn(command, args, {
+        env: environment, detached: true, stdio: ['ignore', 'ignore', 'ignore', readLine ? 'pipe' : 'ignore'],
+    });
+    started.push(child);
+    if (!readLine)
+        return child;
+    return new Promise((resolve, reject) => {
+        let text = '';
+        child.stdio[3].on('data', (data) => {
+            text += data;
+            if (text.includes('\n'))
+                resolve(text.split('\n')[0]);
+        });
+        child.on('exit', () => reject(new Error(`${command} ended before it was ready`)));
+        setTimeout(() => reject(new Error(`${command} did not start`)), 10000);
+    });
+}
+
+// What Orca spoke since the log had `from` bytes.
+function spokenSince(from) {
+    const text = readFileSync(log).subarray(from).toString('utf8');
+    return [...text.matchAll(/SPEECH OUTPUT: '([^]*?)' ?[[{]/g)].map((found) => found[1].replace(/\s+/g, ' '));
+}
+
+// Does something and waits until Orca has said what `done` looks for, then
+// a little longer for anything it would say twice.
+async function heardAfter(what, action, done) {
+    const from = statSync(log).size;
+    await action();
+    const deadline = Date.now() + 10000;
+    while (!done(spokenSince(from)) && Date.now() < deadline)
+        await sleep(100);
+    await sleep(1000);
+    const heard = spokenSince(from);
+    assert.ok(done(heard), `${what}: ${JSON.stringify(heard)}`);
+    return heard;
+}
+
+const xdotool = (...args) => execFileSync('xdotool', args, { env: environment, encoding: 'utf8' }).trim();
+const key = (name) => xdotool('key', name);
+// A click where the element is on the X server's screen.
+async function click(selector) {
+    const [x, y] = await page.$eval(selector, (element) => {
+        const box = element.getBoundingClientRect();
+        return [mozInnerScreenX + box.x + box.width / 2, mozInnerScreenY + box.y + box.height / 2];
+    });
+    xdotool('mousemove', String(Math.round(x)), String(Math.round(y)));
+    xdotool('click', '1');
+}
+const caption = (group, row) => `#Option${group}\\(${row}\\) + span`;
+const routeSpoken = (row) => (heard) => heard.filter((said) =>
+    said.includes(`Магистрала ${routes[row].roadNumber} преминава през:`)
+    && said.includes(routes[row].fullRoute.replace(/\s+/g, ' '))).length;
+const boxText = () => page.evaluate(() => tralmira.boxText());
+
+before(async () => {
+    const home = join(work, 'home');
+    const runtime = join(work, 'runtime');
+    mkdirSync(runtime, { mode: 0o700 });
+    mkdirSync(join(home, '.config', 'speech-dispatcher'), { recursive: true });
+    // Speech goes to libao's null device: the log is what is heard.
+    writeFileSync(join(home, '.config', 'speech-dispatcher', 'speechd.conf'),
+        'AudioOutputMethod "libao"\nAddModule "dummy" "sd_dummy" "dummy.conf"\nDefaultModule dummy\n');
+    writeFileSync(join(home, '.libao'), 'default_driver=null\n');
+    // Orca's own customizations, read at its start: its debug log written
+    // line by line, as the test reads it, not in blocks.
+    mkdirSync(join(home, '.local', 'share', 'orca'), { recursive: true });
+    writeFileSync(join(home, '.local', 'share', 'orca', 'orca-customizations.py'),
+        'import orca.debug\nif orca.debug.debugFile:\n    orca.debug.debugFile.reconfigure(line_buffering=True)\n');
+    environment = {
+        PATH: process.env.PATH, HOME: home, XDG_RUNTIME_DIR: runtime, LANG: 'C.UTF-8',
+        XDG_CONFIG_HOME: join(home, '.config'), XDG_DATA_HOME: join(home, '.local', 'share'),
+        XDG_CACHE_HOME: join(home, '.cache'), GNOME_ACCESSIBILITY: '1',
+    };
+    const display = await start('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+        { readLine: true });
+    environment.DISPLAY = `:${display}`;
+    environment.DBUS_SESSION_BUS_ADDRESS = await start('dbus-daemon',
+        ['--session', '--nofork', '--print-address=3', `--address=unix:dir=${runtime}`], { readLine: true });
+    start('speech-dispatcher', ['--run-single', '--timeout', '0']);
+    const socket = join(runtime, 'speech-dispatcher', 'speechd.sock');
+    for (let wait = 0; wait < 100 && !existsSync(socket); ++wait)
+        await sleep(100);
+    writeFileSync(log, '');
+    start('orca', [`--debug-file=${log}`]);
+    const deadline = Date.now() + 30000;
+    while (!spokenSince(0).includes('Screen reader on.') && Date.now() < deadline)
+        await sleep(200);
+    assert.ok(spokenSince(0).includes('Screen reader on.'), 'Orca started');
+
+    browser = await launchBrowser({ headless: false, env: environment });
+    page = (await browser.pages())[0] ?? await browser.newPage();
+    await page.setViewport({ width: 800, height: 600 });
+    await page.goto(pageUrl);
+    await page.waitForSelector('#tralmira[data-running]');
+    xdotool('windowfocus', '--sync', xdotool('search', '--sync', '--onlyvisible', '--class', 'firefox').split('\n').at(-1));
+});
+
+after(async () => {
+    await browser?.close();
+    for (const child of started.reverse()) {
+        try {
+            process.kill(-child.pid, 'SIGKILL');
+        } catch {
+            // It had ended.
+        }
+    }
+    rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+});
+
+test('with Orca in Firefox every choice is heard once, and the box from its header', async () => {
+    // The page's own focus is in the box; a click gives the page the X
+    // server's.
+    await click('#Text1\\(0\\)');
+    await sleep(1000);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'Text1(0)');
+    await heardAfter('Tab onto the road group', () => key('Tab'),
+        (heard) => heard.includes(`${routes[3].roadNumber}.`));
+    let heard = await heardAfter('Space', () => key('space'), (heard) => routeSpoken(3)(heard) > 0);
+    assert.equal(routeSpoken(3)(heard), 1, 'the route once');
+
+    // In browse mode Down is Orca's: it reads the next button and chooses
+    // nothing.
+    heard = await heardAfter('Down in browse mode', () => key('Down'),
+        (heard) => heard.includes(`${routes[4].roadNumber}.`));
+    assert.equal(heard.filter((said) => said.includes('преминава през')).length, 0, JSON.stringify(heard));
+    assert.equal(await boxText(), `Магистрала ${routes[3].roadNumber} преминава през:\r\n${routes[3].fullRoute}`);
+    // In focus mode Down chooses, as on the desktop.
+    await heardAfter('Orca+A', () => key('Insert+a'), (heard) => heard.includes('Focus mode'));
+    heard = await heardAfter('Down in focus mode', () => key('Down'), (heard) => routeSpoken(5)(heard) > 0);
+    assert.equal(routeSpoken(5)(heard), 1, 'the route once');
+
+    for (const [what, selector, row] of [['a click on a road', caption(1, 8), 8],
+        ['a click on a section', caption(2, 0), 0]]) {
+        heard = await heardAfter(what, () => click(selector), (heard) => routeSpoken(row)(heard) > 0);
+        assert.equal(routeSpoken(row)(heard), 1, `${what}: the route once`);
+    }
+
+    // Back into the box: its first line, the header.
+    await heardAfter('Shift+Tab into the road group', () => key('shift+Tab'),
+        (heard) => heard.includes(`${routes[0].roadNumber}.`));
+    heard = await heardAfter('Shift+Tab into the box', () => key('shift+Tab'),
+        (heard) => heard.some((said) => said.includes(design.descriptionBoxName)));
+    const box = heard.find((said) => said.includes(design.descriptionBoxName));
+    assert.ok(box.endsWith(`Магистрала ${routes[0].roadNumber} преминава през:`), box);
+});
