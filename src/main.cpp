@@ -13,7 +13,6 @@
 
 int main(int argc, char *argv[])
 {
-    using namespace std::chrono_literals;
     const StartupPlan plan = planStartup({argv + 1, argv + argc}, processEnvironment);
     if (plan.action == StartupPlan::Action::AnswerCommandLine)
         return TralmiraApplication::answerCommandLine(argc, argv);
@@ -22,7 +21,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 #ifdef TRALMIRA_CHECKS_ACCESSIBILITY_BUS
-    AccessibilityBusCheck buses(processEnvironment, std::chrono::steady_clock::now() + 500ms);
+    // What has not answered within half a second counts as silent.
+    AccessibilityBusCheck buses(processEnvironment,
+                                std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
     buses.settleSessionBus(plan.language);
 #endif
     if (!plan.platform.empty())

@@ -8,6 +8,7 @@ namespace StartupMessages {
 
 namespace {
 
+#ifndef _WIN32
 bool isSet(const std::optional<std::string> &value)
 {
     return value && !value->empty();
@@ -18,6 +19,7 @@ bool isBulgarian(const std::string &locale)
     return locale == "bg" || locale.starts_with("bg_") || locale.starts_with("bg.")
            || locale.starts_with("bg@");
 }
+#endif
 
 const char *inBoth(Language language, const char *english, const char *bulgarian)
 {
