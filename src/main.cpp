@@ -9,15 +9,13 @@
 
 #include <QApplication>
 
-#include <cstdio>
-
 int main(int argc, char *argv[])
 {
     const StartupPlan plan = planStartup({argv + 1, argv + argc}, processEnvironment);
     if (plan.action == StartupPlan::Action::AnswerCommandLine)
         return TralmiraApplication::answerCommandLine(argc, argv);
     if (plan.action == StartupPlan::Action::ReportNoDisplay) {
-        std::fprintf(stderr, "%s\n", plan.problem.c_str());
+        StartupMessages::say(plan.problem);
         return 1;
     }
 #ifdef TRALMIRA_CHECKS_ACCESSIBILITY_BUS

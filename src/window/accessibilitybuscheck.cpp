@@ -3,7 +3,6 @@
 #include <dbus/dbus.h>
 
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -194,11 +193,6 @@ namespace {
 // bridge tries, and nothing on the session bus.
 constexpr const char *noBus = "disabled:";
 
-void say(const std::string &line)
-{
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
-
 } // namespace
 
 void AccessibilityBusCheck::settleSessionBus(StartupMessages::Language language)
@@ -211,7 +205,7 @@ void AccessibilityBusCheck::settleSessionBus(StartupMessages::Language language)
         return;
     setenv("DBUS_SESSION_BUS_ADDRESS", noBus, 1);
     setenv("AT_SPI_BUS_ADDRESS", noBus, 1);
-    say(StartupMessages::silentSessionBus(language));
+    StartupMessages::say(StartupMessages::silentSessionBus(language));
     settled = true;
 }
 
@@ -220,6 +214,6 @@ void AccessibilityBusCheck::settleAccessibilityBus(StartupMessages::Language lan
     if (settled || asking->waitFor(&Asking::done, until))
         return;
     setenv("AT_SPI_BUS_ADDRESS", noBus, 1);
-    say(StartupMessages::silentAccessibilityBus(language));
+    StartupMessages::say(StartupMessages::silentAccessibilityBus(language));
     settled = true;
 }

@@ -1,7 +1,8 @@
 #include "platformstartguard.h"
 
+#include "startupmessages.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -59,8 +60,7 @@ void PlatformStartGuard::handle(QtMsgType type, const QMessageLogContext &contex
     if (type == QtFatalMsg) {
         // Nothing of the half-made application is worth tidying up: end here,
         // without the abort that Qt would raise.
-        std::fprintf(stderr, "%s\n", guard->failureMessage().c_str());
-        std::fflush(stderr);
+        StartupMessages::say(guard->failureMessage());
         std::_Exit(1);
     }
     guard->held.push_back({type, orEmpty(context.category), orEmpty(context.file),

@@ -1,5 +1,7 @@
 #include "startupmessages.h"
 
+#include <cstdio>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -113,6 +115,21 @@ std::string unknownOption(Language language, const std::string &option)
     if (language == Language::Bulgarian)
         return "tralmira: непозната опция „" + option + "“; tralmira --help изрежда опциите";
     return "tralmira: unknown option '" + option + "'; tralmira --help lists the options";
+}
+
+void say(const std::string &line)
+{
+#ifdef _WIN32
+    if (!GetConsoleWindow()) {
+        const int length = MultiByteToWideChar(CP_UTF8, 0, line.c_str(), -1, nullptr, 0);
+        std::wstring text(static_cast<std::size_t>(length), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, line.c_str(), -1, text.data(), length);
+        MessageBoxW(nullptr, text.c_str(), L"Tralmira", MB_OK | MB_ICONERROR);
+        return;
+    }
+#endif
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 } // namespace StartupMessages

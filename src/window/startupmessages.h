@@ -36,4 +36,9 @@ std::string silentAccessibilityBus(Language language);
 // An option the program does not know, as the user wrote it.
 std::string unknownOption(Language language, const std::string &option);
 
+// Prints one of the lines above on the standard error; on Windows, where a
+// desktop program has no console unless one started it, in a message box
+// instead, as Qt shows its own command-line messages there.
+void say(const std::string &line);
+
 } // namespace StartupMessages

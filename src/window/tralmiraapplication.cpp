@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QTranslator>
 
-#include <cstdio>
 #include <vector>
 
 namespace TralmiraApplication {
@@ -104,7 +103,7 @@ bool prepare(QCoreApplication &application)
         const std::string line = StartupMessages::unknownOption(
             StartupMessages::userLanguage(processEnvironment),
             unknownOptionIn(arguments).toStdString());
-        std::fprintf(stderr, "%s\n", line.c_str());
+        StartupMessages::say(line);
         return false;
     }
     if (options.isSet(QStringLiteral("version")))
