@@ -113,6 +113,21 @@ test('the exact window where it fits, the flowing one once the viewport shrinks,
     await page.close();
 });
 
+// Chromium alone reports layout shifts.
+test('on a phone nothing moves once the program takes the page over', { skip: inFirefox && 'Chromium only' },
+    async () => {
+        for (const viewport of [phone(360, 640), phone(412, 915)]) {
+            const page = await openPage(browser, viewport);
+            const shifts = await page.evaluate(() => new Promise((resolve) => {
+                new PerformanceObserver((list) => resolve(list.getEntries().map((shift) =>
+                    shift.sources.map((source) => source.node?.id ?? '')))).observe({ type: 'layout-shift', buffered: true });
+                setTimeout(() => resolve([]), 500);
+            }));
+            assert.deepEqual(shifts, [], `${viewport.width} x ${viewport.height}`);
+            await page.close();
+        }
+    });
+
 for (const size of [24, 32]) {
     test(`whole with a minimum font size of ${size} pixels`, async () => {
         const larger = await launchBrowser({ minimumFontSize: size });
