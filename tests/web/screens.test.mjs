@@ -84,6 +84,11 @@ const screens = [
     ['400 % on 1280 x 800', zoomed(1280, 800, 400)],
 ];
 
+// A touch screen large enough for the window: the exact window's 20-pixel
+// rows are too small a target for a finger. Touch is Chromium's to emulate.
+if (!inFirefox)
+    screens.push(['a tablet with a touch screen, 1024 x 768', phone(1024, 768)]);
+
 for (const [what, viewport, layout] of screens) {
     test(`whole and tappable on ${what}`, async () => {
         const page = await openPage(browser, viewport);
