@@ -1,5 +1,7 @@
 #include "webpage.h"
 
+#include <emscripten.h>
+
 #include <utility>
 
 using emscripten::val;
@@ -16,22 +18,6 @@ std::string withLineFeeds(const std::string &text)
         if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n'))
             lines += text[at];
     return lines;
-}
-
-val boundsOf(val element)
-{
-    return element.call<val>("getBoundingClientRect");
-}
-
-// Whether the inner rectangle lies within the outer one, give or take the
-// rounding of fractional pixels.
-bool within(val inner, val outer)
-{
-    constexpr double rounding = 0.5;
-    return inner["left"].as<double>() >= outer["left"].as<double>() - rounding
-           && inner["top"].as<double>() >= outer["top"].as<double>() - rounding
-           && inner["right"].as<double>() <= outer["right"].as<double>() + rounding
-           && inner["bottom"].as<double>() <= outer["bottom"].as<double>() + rounding;
 }
 
 // The screens that hold the window whole at its own size with a pointer
@@ -69,7 +55,6 @@ WebPage::WebPage()
     }
     announcement = windowArea.call<val>("querySelector", std::string("[aria-live]"));
     printout = windowArea.call<val>("querySelector", std::string(".printout"));
-    legends = windowArea.call<val>("querySelectorAll", std::string("legend"));
     for (const Route &route : routeTable())
         List1.emplace_back(route.fullRoute);
     // The box shows the task statement already; a text area keeps no CR.
@@ -161,6 +146,32 @@ void WebPage::focusStop(Design::Group group)
     buttons(group).at(static_cast<std::size_t>(row)).input.call<void>("focus");
 }
 
+// Each caption where the design places it: the title's text on one line
+// inside the label, each frame's caption above the frame's first row, each
+// button's caption inside its row; give or take the rounding of fractional
+// pixels.
+EM_JS(bool, captionsFitTheirPlaces, (double firstRow), {
+    const inside = (inner, outer) => inner.left >= outer.left - 0.5 && inner.top >= outer.top - 0.5
+        && inner.right <= outer.right + 0.5 && inner.bottom <= outer.bottom + 0.5;
+    const page = document.getElementById('tralmira');
+    const title = page.querySelector('h1');
+    const text = document.createRange();
+    text.selectNodeContents(title);
+    if (text.getClientRects().length !== 1 || !inside(text.getBoundingClientRect(), title.getBoundingClientRect()))
+        return false;
+    for (const legend of page.querySelectorAll('legend')) {
+        const frame = legend.parentElement.getBoundingClientRect();
+        const above = { left: frame.left, right: frame.right, top: frame.top, bottom: frame.top + firstRow };
+        if (!inside(legend.getBoundingClientRect(), above))
+            return false;
+    }
+    for (const caption of page.querySelectorAll('.button span')) {
+        if (!inside(caption.getBoundingClientRect(), caption.parentElement.getBoundingClientRect()))
+            return false;
+    }
+    return true;
+});
+
 // The exact window where the screen holds it (the stylesheet's query) and
 // every caption fits its place as the browser renders it, whatever makes the
 // text larger there: a minimum font size, a text zoom, wider spacing. Else
@@ -172,40 +183,11 @@ void WebPage::chooseLayout()
     classes.call<void>("remove", std::string("flow"));
     Text1["style"].set("height", std::string());
     exact = val::global("matchMedia")(exactScreens())["matches"].as<bool>();
-    if (exact && !captionsFit()) {
+    if (exact && !captionsFitTheirPlaces(Design::slotHeight / Design::twipsPerPixel)) {
         classes.call<void>("add", std::string("flow"));
         exact = false;
     }
     fitBoxToText();
-}
-
-// Each caption where the design places it: the title's text on one line
-// inside the label, each frame's caption above the frame's first row, each
-// button's caption inside its row.
-bool WebPage::captionsFit() const
-{
-    val range = document.call<val>("createRange");
-    range.call<void>("selectNodeContents", Label1);
-    if (range.call<val>("getClientRects")["length"].as<int>() != 1
-        || !within(range.call<val>("getBoundingClientRect"), boundsOf(Label1)))
-        return false;
-    const double firstRow = Design::slotHeight / Design::twipsPerPixel;
-    for (int index = 0; index < legends["length"].as<int>(); ++index) {
-        val legend = legends[index];
-        val frame = boundsOf(legend["parentElement"]);
-        val captionArea = val::object();
-        captionArea.set("left", frame["left"]);
-        captionArea.set("right", frame["right"]);
-        captionArea.set("top", frame["top"]);
-        captionArea.set("bottom", frame["top"].as<double>() + firstRow);
-        if (!within(boundsOf(legend), captionArea))
-            return false;
-    }
-    for (const ButtonGroup *group : {&Option1, &Option2})
-        for (const Button &button : *group)
-            if (!within(boundsOf(button.caption), boundsOf(button.caption["parentElement"])))
-                return false;
-    return true;
 }
 
 // Where the page flows, the box is as high as its whole text, which the page

@@ -64,7 +64,6 @@ private:
     void select(Design::Group group, RowIndex row);
     void runClickProcedure(ClickProcedure procedure, RowIndex row);
     void showDescription();
-    bool captionsFit() const;
     void fitBoxToText();
     void updateTabStops();
     void focusStop(Design::Group group);
@@ -80,7 +79,6 @@ private:
     emscripten::val Text1 = emscripten::val::undefined();
     emscripten::val announcement = emscripten::val::undefined(); // a live region, never seen
     emscripten::val printout = emscripten::val::undefined();     // the box's whole text, printed only
-    emscripten::val legends = emscripten::val::undefined();      // the frames' captions
     bool exact = true; // the window at the design's pixels, not flowing
     std::vector<std::string> List1; // the full routes, never shown: read by row only
     std::string exactText;          // the box's text as written: a textarea keeps no CR
