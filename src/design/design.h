@@ -37,6 +37,9 @@ inline constexpr Twips Option1      {  240,     0,  1095,   300}; // Top = slot 
 inline constexpr Twips Frame2       { 1680,   480,  5535,  3135};
 inline constexpr Twips Option2      {  120,     0,  5295,   300}; // Top = slot × 300
 inline constexpr Twips Text1        {  120,  3960,  7095,  1815};
+// A frame's caption stands above its border: the border's top line lies this
+// far below the frame's top.
+inline constexpr int frameBorderTop = 315;
 
 // A button of a group at its slot, 1 (top) to 9.
 constexpr Twips atSlot(const Twips &button, int slot)

@@ -1,10 +1,17 @@
 #include "descriptionbox.h"
 
+#include "textboxlinelayout.h"
+
 #include <QScrollBar>
+#include <QTextDocument>
 
 DescriptionBox::DescriptionBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    // A document of its own, laid out with the design's line height.
+    auto *lines = new QTextDocument(this);
+    lines->setDocumentLayout(new TextBoxLineLayout(lines));
+    setDocument(lines);
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setTabChangesFocus(true);

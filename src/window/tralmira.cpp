@@ -2,6 +2,7 @@
 
 #include "announcement.h"
 #include "descriptionbox.h"
+#include "groupframe.h"
 #include "optionbutton.h"
 #include "windowdesign.h"
 
@@ -141,7 +142,8 @@ void Tralmira::runClickProcedure(ClickProcedure procedure, RowIndex row)
 
 QGroupBox *Tralmira::createFrame(const QString &caption)
 {
-    auto *frame = new QGroupBox(caption, this);
+    auto *frame = new GroupFrame(caption, WindowDesign::frameBorderTop / WindowDesign::twipsPerPixel,
+                                 this);
     frame->setFont(WindowDesign::font());
     return frame;
 }

@@ -23,6 +23,7 @@ using Design::Option1;
 using Design::Frame2;
 using Design::Option2;
 using Design::Text1;
+using Design::frameBorderTop;
 using Design::atSlot;
 using Design::Group;
 using Design::FocusStop;

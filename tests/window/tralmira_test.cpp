@@ -1,5 +1,6 @@
 #include "descriptionbox.h"
 #include "routetable.h"
+#include "textboxlinelayout.h"
 #include "tralmira.h"
 #include "tralmiraapplication.h"
 #include "windowdesign.h"
@@ -15,6 +16,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -263,6 +266,58 @@ TEST_F(TralmiraWindow, DescriptionBoxIsReadOnlyWrappedAndScrolledVertically)
     QTest::mouseClick(button(roads(), 0), Qt::LeftButton);
     EXPECT_GT(box->document()->documentLayout()->documentSize().height(), 3);
     EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+}
+
+// Every Qt release, whatever its own font metrics: the serif's Windows
+// ascent and descent make a line of 19 px at 12 pt, and the box shows the
+// task's first six lines whole.
+TEST_F(TralmiraWindow, DescriptionBoxLinesStandTheDesignsLineHeightApart)
+{
+    DescriptionBox *box = window->descriptionBox();
+    constexpr int designedLine = 19;
+    ASSERT_EQ(TextBoxLineLayout::lineHeight(box->font()), designedLine);
+
+    for (RowIndex row : {noRow, RowIndex{0}}) {
+        if (row != noRow)
+            QTest::mouseClick(button(roads(), row), Qt::LeftButton);
+        // Each line's top in the box's view: the block's, where the view puts
+        // its cursor, and the line's inside the block.
+        std::vector<int> tops;
+        for (QTextBlock block = box->document()->firstBlock(); block.isValid();
+             block = block.next()) {
+            const QTextLayout *lines = block.layout();
+            const int blockTop = box->cursorRect(QTextCursor(block)).top()
+                                 - qRound(lines->lineAt(0).y());
+            for (int line = 0; line < lines->lineCount(); ++line)
+                tops.push_back(blockTop + qRound(lines->lineAt(line).y()));
+        }
+        ASSERT_GE(tops.size(), 7u) << "row " << row;
+        for (std::size_t line = 1; line < tops.size(); ++line)
+            EXPECT_EQ(tops[line] - tops[line - 1], designedLine) << "row " << row << ", line " << line;
+        if (row == noRow) {
+            const auto whole = std::ranges::count_if(tops, [&](int top) {
+                return top + designedLine <= box->viewport()->height();
+            });
+            EXPECT_EQ(whole, 6);
+        }
+    }
+}
+
+// The border where the design puts it below the caption, whatever the
+// style's own measure: the first row of a frame's own colour that is not.
+TEST_F(TralmiraWindow, FrameBordersStandWhereTheDesignPutsThem)
+{
+    const int designedTop = WindowDesign::frameBorderTop / WindowDesign::twipsPerPixel;
+    for (QGroupBox *frame : {window->roadFrame(), window->sectionFrame()}) {
+        const QImage image = frame->grab().toImage();
+        const QColor background = frame->palette().color(frame->backgroundRole());
+        // Right of the caption, clear of the border's rounded corner.
+        const int x = image.width() - 8;
+        int top = 0;
+        while (top < image.height() && image.pixelColor(x, top) == background)
+            ++top;
+        EXPECT_EQ(top, designedTop) << frame->objectName();
+    }
 }
 
 TEST_F(TralmiraWindow, MouseChoiceInEitherGroupMarksBothGroups)
