@@ -1,3 +1,4 @@
+#include "localenotice.h"
 #include "platformstartguard.h"
 #include "startupplan.h"
 #include "tralmira.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    quietLocaleSwitchNotice();
     const StartupPlan plan = planStartup({argv + 1, argv + argc}, processEnvironment);
     if (plan.action == StartupPlan::Action::AnswerCommandLine)
         return TralmiraApplication::answerCommandLine(argc, argv);

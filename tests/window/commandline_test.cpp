@@ -76,6 +76,22 @@ TEST(CommandLine, VersionAndHelpAnswerWithoutADisplay)
     EXPECT_EQ(help.errors, "");
 }
 
+// Qt 6.8 switches a C or POSIX locale's character type to UTF-8 and would
+// say so on every start.
+TEST(CommandLine, NothingOfQtsInACOrPosixLocale)
+{
+    const std::vector<std::string> locales[] = {{}, {"LANG=C"}, {"LC_ALL=POSIX"},
+                                                {"LANG=C.UTF-8", "LC_CTYPE=C"}};
+    for (const std::vector<std::string> &locale : locales) {
+        const std::string named = locale.empty() ? "an empty environment" : locale.back();
+        for (const char *option : {"--version", "--help"}) {
+            const Outcome result = run({option}, locale);
+            ASSERT_EQ(result.status, 0) << named << ", " << option << ": " << result.errors;
+            EXPECT_EQ(result.errors, "") << named << ", " << option;
+        }
+    }
+}
+
 TEST(CommandLine, WithoutAReachableDisplayItSaysSoInOneLineAndExitsWithOne)
 {
     const struct
