@@ -75,7 +75,23 @@ bool ChildProcess::running()
     reaped = true;
     if (WIFEXITED(status))
         exitStatus = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        endingSignal = WTERMSIG(status);
     return false;
+}
+
+std::string ChildProcess::ending()
+{
+    if (running())
+        return "is still running";
+    if (exitStatus)
+        return "exited with status " + std::to_string(*exitStatus);
+    if (endingSignal == SIGABRT)
+        return "was aborted (SIGABRT), as a sanitizer ends a program that it found at fault";
+    if (endingSignal != 0)
+        return "was ended by signal " + std::to_string(endingSignal) + " ("
+               + strsignal(endingSignal) + ")";
+    return "did not start";
 }
 
 std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout)

@@ -39,8 +39,13 @@ public:
     // nothing when it is still running or ended by a signal.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
 
+    // How it ended, for a test's message: "is still running", "exited with
+    // status 1", or the signal that ended it, as a sanitizer's abort does.
+    std::string ending();
+
 private:
     pid_t pid = -1;
     bool reaped = false;
     std::optional<int> exitStatus;
+    int endingSignal = 0;
 };

@@ -7,7 +7,11 @@
 namespace {
 
 const std::filesystem::path dejaVu = "/usr/share/fonts/truetype/dejavu";
-const std::filesystem::path liberation2 = "/usr/share/fonts/truetype/liberation2";
+// Liberation 2's folder: fonts-liberation2's up to Debian 12, fonts-liberation's
+// from Debian 13 on. Where neither has the serif, the first stays named, so
+// that the configuration is incomplete and says so.
+const std::filesystem::path liberationFolders[] = {"/usr/share/fonts/truetype/liberation2",
+                                                   "/usr/share/fonts/truetype/liberation"};
 
 // The rules fontconfig-config enables on every Debian machine, and those of
 // fonts-dejavu-core, by their files; 50-user and 51-local, which read the
@@ -44,9 +48,16 @@ const char *const stockRules[] = {
 
 std::vector<std::filesystem::path> FontConfiguration::packagedFonts()
 {
+    std::filesystem::path liberation = liberationFolders[0];
+    for (const std::filesystem::path &folder : liberationFolders) {
+        if (std::filesystem::exists(folder / "LiberationSerif-Regular.ttf")) {
+            liberation = folder;
+            break;
+        }
+    }
     std::vector<std::filesystem::path> fonts = dejaVuOnly();
-    fonts.push_back(liberation2 / "LiberationSerif-Regular.ttf");
-    fonts.push_back(liberation2 / "LiberationSerif-Bold.ttf");
+    fonts.push_back(liberation / "LiberationSerif-Regular.ttf");
+    fonts.push_back(liberation / "LiberationSerif-Bold.ttf");
     return fonts;
 }
 
@@ -66,12 +77,13 @@ FontConfiguration::FontConfiguration(const std::vector<std::filesystem::path> &f
     // fontconfig takes folders, not files: the chosen files are linked into
     // one of its own.
     std::filesystem::create_directory(folder / "fonts");
-    complete = true;
     for (const std::filesystem::path &font : fonts) {
         std::error_code failed;
-        complete = complete && std::filesystem::exists(font);
+        if (!std::filesystem::exists(font))
+            missingFonts += (missingFonts.empty() ? "" : ", ") + font.string();
         std::filesystem::create_symlink(font, folder / "fonts" / font.filename(), failed);
     }
+    complete = missingFonts.empty();
     std::ofstream config(configFile());
     config << "<?xml version=\"1.0\"?>\n"
               "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"

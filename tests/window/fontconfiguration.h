@@ -13,7 +13,8 @@ class FontConfiguration
 {
 public:
     // The fonts the Debian package brings in: Liberation Serif from
-    // fonts-liberation2, and DejaVu, the desktop's own face.
+    // fonts-liberation2 (Debian 12) or fonts-liberation (Debian 13), and
+    // DejaVu, the desktop's own face.
     static std::vector<std::filesystem::path> packagedFonts();
     // DejaVu alone, as several distributions have it: neither Times New
     // Roman nor Liberation Serif is found, and fontconfig would give the
@@ -27,6 +28,8 @@ public:
 
     // Whether the machine has every font to configure.
     bool available() const { return complete; }
+    // The font files it lacks, for a test's message.
+    const std::string &missing() const { return missingFonts; }
     // The configuration, for FONTCONFIG_FILE.
     std::filesystem::path configFile() const { return folder / "fonts.conf"; }
     // FONTCONFIG_FILE, for a program's environment.
@@ -37,4 +40,5 @@ public:
 private:
     std::filesystem::path folder;
     bool complete = false;
+    std::string missingFonts;
 };

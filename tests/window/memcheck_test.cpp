@@ -29,6 +29,7 @@ TEST(Memcheck, StartChoicesAndCloseAreClean)
 
     program.x11().requestClose(program.window());
     const auto status = program.process().waitForExit(180s);
-    ASSERT_TRUE(status) << "the program did not end by itself:\n" << program.errors();
+    ASSERT_TRUE(status) << "the program " << program.process().ending() << ":\n"
+                        << program.errors();
     EXPECT_EQ(*status, 0) << program.errors();
 }

@@ -48,8 +48,7 @@ class MissingFonts : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!fonts.available())
-            GTEST_SKIP() << "DejaVu is not installed";
+        ASSERT_TRUE(fonts.available()) << "DejaVu is not installed: " << fonts.missing();
         RunningProgram packaged({TRALMIRA_PROGRAM}, 1, 20s);
         ASSERT_EQ(packaged.failure(), "");
         withPackagedFonts = photograph(packaged);

@@ -14,6 +14,12 @@ RunningProgram::RunningProgram(const std::vector<std::string> &command, double s
                                const std::vector<std::string> &environment, ScreenSize screen)
     : factor(scale)
 {
+    // Without them the program would fall back to its own serif, and a test
+    // that compares with it would compare it with itself.
+    if (!fonts.available()) {
+        problem = "the Debian package's fonts are not installed: " + fonts.missing();
+        return;
+    }
     if (screen.width == 0)
         screen = {static_cast<int>(1024 * scale), static_cast<int>(768 * scale)};
     server = std::make_unique<XvfbServer>(screen.width, screen.height);

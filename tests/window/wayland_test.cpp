@@ -12,9 +12,22 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 using namespace std::chrono_literals;
 
 namespace {
+
+// Whether libwayland's client log has a request: wl_surface@15.attach(...)
+// up to libwayland 1.22, wl_surface#15.attach(...) from 1.23 on.
+bool logged(const std::string &log, const std::string &request)
+{
+    return std::regex_search(log, std::regex(request));
+}
+
+// The program's first request to a compositor, which every Wayland client
+// makes: the registry of the display's globals.
+const std::string registryRequest = R"(wl_display[@#]1\.get_registry\()";
 
 class WaylandSession : public ::testing::Test
 {
@@ -24,6 +37,8 @@ protected:
         compositor = std::make_unique<WestonServer>(1024, 768, xwayland);
         if (!compositor->failure().empty())
             GTEST_SKIP() << "the compositor cannot run here: " << compositor->failure();
+        ASSERT_TRUE(fonts.available()) << "the Debian package's fonts are not installed: "
+                                       << fonts.missing();
         errorFile = compositor->runtimeDir() + "/program-errors";
         std::vector<std::string> environment{"WAYLAND_DISPLAY=" + compositor->waylandDisplay(),
                                              "XDG_RUNTIME_DIR=" + compositor->runtimeDir(),
@@ -54,10 +69,13 @@ protected:
 TEST_F(WaylandSession, WaylandAloneShowsTheFixedWindowNatively)
 {
     start(WestonServer::XWayland::Off);
+    if (HasFatalFailure() || IsSkipped())
+        return;
     // Up, and drawn: a buffer attached to its surface and committed.
-    ASSERT_TRUE(waitUntil([&] { return said().find(".attach(wl_buffer@") != std::string::npos; },
-                          20s))
+    ASSERT_TRUE(waitUntil([&] { return logged(said(), R"(\.attach\(wl_buffer[@#][0-9]+)"); }, 20s))
         << said();
+    // What the test beside XWayland looks for, in this libwayland's words.
+    EXPECT_TRUE(logged(said(), registryRequest)) << said();
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(program->running()) << said();
 
@@ -74,13 +92,15 @@ TEST_F(WaylandSession, WaylandAloneShowsTheFixedWindowNatively)
 TEST_F(WaylandSession, BesideXWaylandTheWindowIsShownAsDesigned)
 {
     start(WestonServer::XWayland::On);
+    if (HasFatalFailure() || IsSkipped())
+        return;
     X11Session x11(compositor->x11Display());
     ASSERT_TRUE(x11.connected());
     const auto window = x11.waitForWindow(program->id(), 20s);
     ASSERT_TRUE(window) << said();
 
     // Through XWayland, not beside it.
-    EXPECT_EQ(said().find("wl_display@1.get_registry"), std::string::npos) << said();
+    EXPECT_FALSE(logged(said(), registryRequest)) << said();
 
     EXPECT_EQ(x11.title(*window), "www.verdolina.example Вердолина");
     const auto limits = x11.sizeLimits(*window);
@@ -109,6 +129,6 @@ TEST_F(WaylandSession, BesideXWaylandTheWindowIsShownAsDesigned)
 
     x11.requestClose(*window);
     const auto status = program->waitForExit(10s);
-    ASSERT_TRUE(status) << said();
+    ASSERT_TRUE(status) << "the program " << program->ending() << ":\n" << said();
     EXPECT_EQ(*status, 0);
 }
