@@ -25,12 +25,22 @@ expect_field Version "$version"
 expect_field Architecture "$architecture"
 expect_field Section education
 field Maintainer | grep -qE '^.+ <[^@ ]+@[^@ ]+>$' || { echo "Maintainer: '$(field Maintainer)'"; fail=1; }
-for dependency in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2; do
-    field Depends | grep -qE "(^|, )$dependency( |,|$)" || { echo "Depends lacks $dependency"; fail=1; }
+# Qt's libraries by the names of the packages that hold them here
+# (libqt6core6 on Debian 12, libqt6core6t64 on Debian 13), and the serif in
+# a form that both releases install without a transitional package.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for library in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+    holder=$(dpkg-query -S "/usr/lib/$multiarch/$library" 2>/dev/null | sed -n '1s/[:,].*//p')
+    if [ -z "$holder" ]; then
+        echo "no installed package holds /usr/lib/$multiarch/$library"; fail=1; continue
+    fi
+    field Depends | grep -qE "(^|, )$holder( |,|$)" || { echo "Depends lacks $holder"; fail=1; }
 done
+fonts='fonts-liberation (>= 1:2.1) | fonts-liberation2'
+field Depends | grep -qF "$fonts" || { echo "Depends lacks '$fonts'"; fail=1; }
 field Description | grep -q 'European roads' || { echo "no description"; fail=1; }
 
-# The package leaves the shipped serif out: it depends on fonts-liberation2.
+# The package leaves the shipped serif out: it depends on Debian's.
 expected=$(grep -v '^usr/share/tralmira/fonts/' "$here/installed-files.txt" \
     | sed "s|@ID@|$id|; s|^|./|" | LC_ALL=C sort)
 actual=$(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort)
@@ -46,10 +56,17 @@ tags=$(lintian --pedantic --no-tag-display-limit "$deb" 2>/dev/null | grep -E '^
 [ -z "$tags" ] || { echo "lintian:"; echo "$tags"; fail=1; }
 
 dpkg-deb -x "$deb" "$out/unpacked"
-# Control flow integrity stays "no" on Debian 12 whatever the program is
-# built with: glibc's start-up objects carry no CET marking.
+# Control flow integrity stays "no" on Debian 12 and 13 whatever the program
+# is built with: glibc's start-up objects carry no CET marking. Branch
+# protection, which hardening-check asks for from Debian 13 on, is a property
+# of AArch64 code only.
 if [ "$hardening" = hardened ]; then
-    hardening-check --nocfprotection "$out/unpacked/usr/bin/tralmira" > "$out/hardening" \
+    exceptions=(--nocfprotection)
+    checks=$(hardening-check --help 2>&1 || true)
+    if [ "$architecture" != arm64 ] && grep -q -- --nobranchprotection <<< "$checks"; then
+        exceptions+=(--nobranchprotection)
+    fi
+    hardening-check "${exceptions[@]}" "$out/unpacked/usr/bin/tralmira" > "$out/hardening" \
         || { echo "hardening-check:"; cat "$out/hardening"; fail=1; }
 else
     echo "hardening-check left out: this build is not made with the hardening flags"
