@@ -22,13 +22,26 @@ ensure_packages() {
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The Debian release the packages are named for: the machine's own, unless
+# the script that sources this names another (scripts/debian does).
+if [ -z "${debian_codename:-}" ]; then
+    debian_codename=$( (. /etc/os-release && echo "${VERSION_CODENAME:-}") 2>/dev/null || true)
+fi
+
+# Liberation Serif 2 is in fonts-liberation2 up to Debian 12; from Debian 13
+# on it is in fonts-liberation, and fonts-liberation2 only pulls that in.
+case "$debian_codename" in
+    bookworm|bullseye) liberation_package=fonts-liberation2 ;;
+    *) liberation_package=fonts-liberation ;;
+esac
+
 # What building and starting the program needs: the compiler and Qt, the
 # Wayland platform for Wayland sessions, Qt's Bulgarian texts and the font,
 # and libdbus, with which the program asks the desktop's buses before Qt does.
 build_packages=(
     g++ cmake ninja-build pkgconf
     qt6-base-dev libgl-dev qt6-wayland qt6-translations-l10n libdbus-1-dev
-    fonts-liberation2 fontconfig
+    "$liberation_package" fontconfig
 )
 
 # What the tests need on top: GoogleTest, an X server and a Wayland
@@ -45,6 +58,11 @@ test_packages=(
     dbus-daemon dbus-x11 at-spi2-core libatspi2.0-dev
     desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
     lintian devscripts man-db diffoscope-minimal
+)
+
+# What a root of another Debian release needs (scripts/debian).
+debian_root_packages=(
+    mmdebstrap
 )
 
 # What the Windows build needs on top of building: the MinGW-w64 cross
