@@ -11,7 +11,9 @@ QString HelpTextGaps::translate(const char *context, const char *sourceText,
         return {};
     if (std::strcmp(sourceText, "Displays help on commandline options.") == 0)
         return QStringLiteral("Показва помощ за опциите на командния ред.");
-    if (std::strcmp(sourceText, "Displays help including Qt specific options.") == 0)
+    // Qt 6.4's words for --help-all, then Qt 6.8's.
+    if (std::strcmp(sourceText, "Displays help including Qt specific options.") == 0
+        || std::strcmp(sourceText, "Displays help, including generic Qt options.") == 0)
         return QStringLiteral("Показва помощ заедно с опциите на Qt.");
     return {};
 }
