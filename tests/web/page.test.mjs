@@ -424,7 +424,10 @@ test('on a narrow screen the window flows at full size, never scaled down, and a
     assert.ok(sizes.title > 300, `the title across the page: ${sizes.title}`);
     assert.ok(sizes.rows.every((height) => height >= 24), `rows of ${sizes.rows}`);
     assert.equal(sizes.font, '16px', 'the design\'s 12 points');
-    const row = await page.$eval('#Option1\\(1\\)', (input) => {
+    const row = await page.$eval('#Option1\\(1\\)', async (input) => {
+        input.parentElement.scrollIntoView({ block: 'center' });
+        for (let frame = 0; frame < 2; ++frame)
+            await new Promise((resolve) => requestAnimationFrame(resolve));
         const box = input.parentElement.getBoundingClientRect();
         return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
     });
