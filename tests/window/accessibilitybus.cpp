@@ -1,7 +1,5 @@
 #include "accessibilitybus.h"
 
-#include "filecontents.h"
-#include "isolatedenvironment.h"
 #include "runningprogram.h"
 #include "temporaryfolder.h"
 
@@ -36,27 +34,12 @@ AccessibilityBus::AccessibilityBus()
         problem = "no temporary folder";
         return;
     }
-    std::filesystem::create_directory(folder / "home");
-    // The bus starts the accessibility bus's launcher when it is first asked
-    // for it, as a desktop session's bus does.
-    const std::filesystem::path said = folder / "address";
-    std::vector<std::string> environment = isolatedEnvironment(folder / "home");
-    environment.push_back("XDG_RUNTIME_DIR=" + folder.string());
-    daemon = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork",
-                                 "--print-address", "--address=unix:dir=" + folder.string()},
-        environment, (folder / "errors").string(), ChildProcess::Environment::Empty,
-        said.string());
-    if (!daemon->started()) {
-        problem = "dbus-daemon is not installed";
+    daemon = std::make_unique<SessionBusDaemon>(folder);
+    if (!daemon->failure().empty()) {
+        problem = daemon->failure();
         return;
     }
-    if (!waitUntil([&] { return fileContents(said).ends_with('\n'); }, 10s)) {
-        problem = "dbus-daemon did not start: " + fileContents(folder / "errors");
-        return;
-    }
-    address = fileContents(said);
-    address.pop_back();
+    address = daemon->address();
 
     // libatspi finds the bus where every program does.
     setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
@@ -84,8 +67,6 @@ AccessibilityBus::~AccessibilityBus()
     atspi_exit();
     // With its bus gone, the launcher ends and takes the accessibility bus
     // and its registry with it.
-    if (daemon)
-        daemon->terminate();
     daemon.reset();
     if (!folder.empty())
         std::filesystem::remove_all(folder);

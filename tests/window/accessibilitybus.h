@@ -1,6 +1,6 @@
 #pragma once
 
-#include "childprocess.h"
+#include "sessionbusdaemon.h"
 
 #include <atspi/atspi.h>
 
@@ -58,7 +58,7 @@ private:
     static void heard(AtspiEvent *event, void *self);
 
     std::filesystem::path folder;
-    std::unique_ptr<ChildProcess> daemon;
+    std::unique_ptr<SessionBusDaemon> daemon;
     std::string address;
     std::string problem;
     AtspiEventListener *listener = nullptr;

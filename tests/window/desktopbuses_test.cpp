@@ -4,10 +4,10 @@
 // within two seconds all the same, says in one line that it comes without
 // screen reader support, works, and ends with status 0.
 
-#include "childprocess.h"
 #include "filecontents.h"
 #include "isolatedenvironment.h"
 #include "runningprogram.h"
+#include "sessionbusdaemon.h"
 #include "temporaryfolder.h"
 #include "windowplaces.h"
 
@@ -38,18 +38,7 @@ public:
     SessionBus()
     {
         folder = newTemporaryFolder("buses");
-        std::filesystem::create_directory(folder / "home");
-        std::vector<std::string> environment = isolatedEnvironment(folder / "home");
-        environment.push_back("XDG_RUNTIME_DIR=" + folder.string());
-        daemon = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork",
-                                     "--print-address", "--address=unix:dir=" + folder.string()},
-            environment, (folder / "errors").string(), ChildProcess::Environment::Empty,
-            (folder / "address").string());
-        if (waitUntil([&] { return fileContents(folder / "address").ends_with('\n'); }, 10s)) {
-            address = fileContents(folder / "address");
-            address.pop_back();
-        }
+        daemon = std::make_unique<SessionBusDaemon>(folder);
     }
 
     ~SessionBus()
@@ -66,7 +55,7 @@ public:
         std::filesystem::remove_all(folder);
     }
 
-    const std::string &sessionAddress() const { return address; }
+    const std::string &sessionAddress() const { return daemon->address(); }
 
     // The test itself on the bus, as a client that never reads what comes.
     DBusConnection *join()
@@ -74,7 +63,7 @@ public:
         if (!connection) {
             DBusError error;
             dbus_error_init(&error);
-            connection = dbus_connection_open_private(address.c_str(), &error);
+            connection = dbus_connection_open_private(daemon->address().c_str(), &error);
             if (connection && !dbus_bus_register(connection, &error)) {
                 dbus_connection_unref(connection);
                 connection = nullptr;
@@ -128,7 +117,7 @@ public:
         stoppedProcesses.push_back(process);
     }
 
-    pid_t daemonProcess() const { return daemon->id(); }
+    pid_t daemonProcess() const { return daemon->process(); }
 
 private:
     pid_t ownerProcess(const char *name)
@@ -149,8 +138,7 @@ private:
     }
 
     std::filesystem::path folder;
-    std::unique_ptr<ChildProcess> daemon;
-    std::string address;
+    std::unique_ptr<SessionBusDaemon> daemon;
     DBusConnection *connection = nullptr;
     std::vector<pid_t> stoppedProcesses;
 };
