@@ -51,14 +51,27 @@ struct Connection
         dbus_error_init(&error);
         bus = dbus_connection_open_private(address.c_str(), &error);
         dbus_error_free(&error);
-        if (bus && !dbus_bus_register(bus, &error)) {
-            dbus_error_free(&error);
+        if (bus && !hello())
             close();
-        }
     }
     ~Connection() { close(); }
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
+
+    // The bus's Hello, asked by hand: dbus_bus_register() holds libdbus's
+    // lock of every bus connection of the process until the bus answers,
+    // and Qt, which registers its own session-bus connection meanwhile (Qt
+    // 6.8 as the application is made), would wait as long, for good where
+    // the bus's daemon is stopped.
+    bool hello()
+    {
+        DBusMessage *reply = call(dbus_message_new_method_call(
+            DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"));
+        if (!reply)
+            return false;
+        dbus_message_unref(reply);
+        return true;
+    }
 
     void close()
     {
