@@ -69,7 +69,7 @@ AccessibilityBus::~AccessibilityBus()
     // and its registry with it.
     daemon.reset();
     if (!folder.empty())
-        std::filesystem::remove_all(folder);
+        removeFolder(folder);
 }
 
 void AccessibilityBus::heard(AtspiEvent *event, void *self)

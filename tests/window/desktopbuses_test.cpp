@@ -52,7 +52,7 @@ public:
         // With its bus gone, the launcher ends and takes the accessibility
         // bus with it.
         daemon.reset();
-        std::filesystem::remove_all(folder);
+        removeFolder(folder);
     }
 
     const std::string &sessionAddress() const { return daemon->address(); }
