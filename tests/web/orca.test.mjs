@@ -79,6 +79,10 @@ async function click(selector) {
     xdotool('click', '1');
 }
 const caption = (group, row) => `#Option${group}\\(${row}\\) + span`;
+// A button read by its caption: "E79." from Orca 43, "E79 not selected radio
+// button." from Orca 48.
+const buttonSpoken = (row) => (heard) => heard.some((said) =>
+    said === `${routes[row].roadNumber}.` || said.startsWith(`${routes[row].roadNumber} `));
 const routeSpoken = (row) => (heard) => heard.filter((said) =>
     said.includes(`Магистрала ${routes[row].roadNumber} преминава през:`)
     && said.includes(routes[row].fullRoute.replace(/\s+/g, ' '))).length;
@@ -146,14 +150,14 @@ test('with Orca in Firefox every choice is heard once, and the box from its head
     await sleep(1000);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Text1(0)');
     await heardAfter('Tab onto the road group', () => key('Tab'),
-        (heard) => heard.includes(`${routes[3].roadNumber}.`));
+        buttonSpoken(3));
     let heard = await heardAfter('Space', () => key('space'), (heard) => routeSpoken(3)(heard) > 0);
     assert.equal(routeSpoken(3)(heard), 1, 'the route once');
 
     // In browse mode Down is Orca's: it reads the next button and chooses
     // nothing.
     heard = await heardAfter('Down in browse mode', () => key('Down'),
-        (heard) => heard.includes(`${routes[4].roadNumber}.`));
+        buttonSpoken(4));
     assert.equal(heard.filter((said) => said.includes('преминава през')).length, 0, JSON.stringify(heard));
     assert.equal(await boxText(), `Магистрала ${routes[3].roadNumber} преминава през:\r\n${routes[3].fullRoute}`);
     // In focus mode Down chooses, as on the desktop.
@@ -169,9 +173,10 @@ test('with Orca in Firefox every choice is heard once, and the box from its head
 
     // Back into the box: its first line, the header.
     await heardAfter('Shift+Tab into the road group', () => key('shift+Tab'),
-        (heard) => heard.includes(`${routes[0].roadNumber}.`));
+        buttonSpoken(0));
     heard = await heardAfter('Shift+Tab into the box', () => key('shift+Tab'),
         (heard) => heard.some((said) => said.includes(design.descriptionBoxName)));
     const box = heard.find((said) => said.includes(design.descriptionBoxName));
-    assert.ok(box.endsWith(`Магистрала ${routes[0].roadNumber} преминава през:`), box);
+    // Orca 48 ends the line with a blank, Orca 43 does not.
+    assert.ok(box.trimEnd().endsWith(`Магистрала ${routes[0].roadNumber} преминава през:`), box);
 });
