@@ -16,6 +16,8 @@ deb="$out/tralmira_${version}_${architecture}.deb"
 [ -f "$deb" ] || { echo "no package named $(basename "$deb")"; ls "$out"; exit 1; }
 
 fail=0
+# Read whole before grep sees it: grep -q stops at the first match, and under
+# pipefail the field's reader, cut short, would fail the check.
 field() { dpkg-deb --field "$deb" "$1"; }
 expect_field() {
     [ "$(field "$1")" = "$2" ] || { echo "$1: '$(field "$1")', expected '$2'"; fail=1; }
@@ -24,7 +26,7 @@ expect_field Package tralmira
 expect_field Version "$version"
 expect_field Architecture "$architecture"
 expect_field Section education
-field Maintainer | grep -qE '^.+ <[^@ ]+@[^@ ]+>$' || { echo "Maintainer: '$(field Maintainer)'"; fail=1; }
+grep -qE '^.+ <[^@ ]+@[^@ ]+>$' <<< "$(field Maintainer)" || { echo "Maintainer: '$(field Maintainer)'"; fail=1; }
 # Qt's libraries by the names of the packages that hold them here
 # (libqt6core6 on Debian 12, libqt6core6t64 on Debian 13), and the serif in
 # a form that both releases install without a transitional package.
@@ -34,11 +36,11 @@ for library in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
     if [ -z "$holder" ]; then
         echo "no installed package holds /usr/lib/$multiarch/$library"; fail=1; continue
     fi
-    field Depends | grep -qE "(^|, )$holder( |,|$)" || { echo "Depends lacks $holder"; fail=1; }
+    grep -qE "(^|, )$holder( |,|$)" <<< "$(field Depends)" || { echo "Depends lacks $holder"; fail=1; }
 done
 fonts='fonts-liberation (>= 1:2.1) | fonts-liberation2'
-field Depends | grep -qF "$fonts" || { echo "Depends lacks '$fonts'"; fail=1; }
-field Description | grep -q 'European roads' || { echo "no description"; fail=1; }
+grep -qF "$fonts" <<< "$(field Depends)" || { echo "Depends lacks '$fonts'"; fail=1; }
+grep -q 'European roads' <<< "$(field Description)" || { echo "no description"; fail=1; }
 
 # The package leaves the shipped serif out: it depends on Debian's.
 expected=$(grep -v '^usr/share/tralmira/fonts/' "$here/installed-files.txt" \
