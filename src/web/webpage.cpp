@@ -20,15 +20,6 @@ std::string withLineFeeds(const std::string &text)
     return lines;
 }
 
-// The screens that hold the window whole at its own size with a pointer
-// fine enough for its rows: the page's stylesheet asks the same.
-std::string exactScreens()
-{
-    return "screen and (min-width: " + std::to_string(Design::clientArea.width / Design::twipsPerPixel)
-           + "px) and (min-height: " + std::to_string(Design::clientArea.height / Design::twipsPerPixel)
-           + "px) and (not (pointer: coarse))";
-}
-
 // A group is one stop of the keyboard: only the button it is entered at
 // takes the focus from Tab, the others are reached with the arrows.
 constexpr int stopTabIndex = 0;
@@ -42,9 +33,7 @@ WebPage::WebPage()
     const auto byId = [this](const std::string &id) {
         return document.call<val>("getElementById", id);
     };
-    frameOfPage = byId("tralmira");
-    windowArea = frameOfPage.call<val>("querySelector", std::string(".window"));
-    Label1 = byId("Label1(0)");
+    windowArea = byId("tralmira").call<val>("querySelector", std::string(".window"));
     Text1 = byId("Text1(0)");
     for (RowIndex row = 0; row < routeCount; ++row) {
         const std::string index = "(" + std::to_string(row) + ")";
@@ -182,7 +171,9 @@ void WebPage::chooseLayout()
     val classes = document["documentElement"]["classList"];
     classes.call<void>("remove", std::string("flow"));
     Text1["style"].set("height", std::string());
-    exact = val::global("matchMedia")(exactScreens())["matches"].as<bool>();
+    // The stylesheet's query for the screens that hold the window decides;
+    // its places are absolute only there.
+    exact = val::global("getComputedStyle")(windowArea)["position"].as<std::string>() == "absolute";
     if (exact && !captionsFitTheirPlaces(Design::slotHeight / Design::twipsPerPixel)) {
         classes.call<void>("add", std::string("flow"));
         exact = false;

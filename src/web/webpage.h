@@ -71,9 +71,7 @@ private:
     static ClickProcedure procedureOf(Design::Group group);
 
     emscripten::val document;
-    emscripten::val frameOfPage = emscripten::val::undefined(); // the window's place on the page
-    emscripten::val windowArea = emscripten::val::undefined();  // the window's client area
-    emscripten::val Label1 = emscripten::val::undefined();
+    emscripten::val windowArea = emscripten::val::undefined(); // the window's client area
     ButtonGroup Option1;
     ButtonGroup Option2;
     emscripten::val Text1 = emscripten::val::undefined();
