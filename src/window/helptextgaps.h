@@ -3,7 +3,7 @@
 #include <QTranslator>
 
 // The lines of --help that Qt's Bulgarian translation leaves in English,
-// in Bulgarian. Asked after Qt's own translation, it answers only those.
+// in Bulgarian. Asked before Qt's own translation, it answers only those.
 class HelpTextGaps : public QTranslator
 {
 public:

@@ -29,8 +29,10 @@ std::optional<PlatformChoice> platformChosenByUser(const std::vector<std::string
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] != "-platform" && arguments[i] != "--platform")
             continue;
-        const std::string name = i + 1 < arguments.size() ? arguments[i + 1] : std::string();
-        return PlatformChoice{name, arguments[i] + " " + name};
+        // Qt passes over the option where no name follows it.
+        if (i + 1 >= arguments.size())
+            break;
+        return PlatformChoice{arguments[i + 1], arguments[i] + " " + arguments[i + 1]};
     }
     if (isSet(environment, "QT_QPA_PLATFORM")) {
         const std::string name = *environment("QT_QPA_PLATFORM");

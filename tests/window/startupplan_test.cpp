@@ -50,6 +50,8 @@ TEST(StartupPlan, ChoosesFromTheCommandLineAndTheSession)
         {"a chosen platform needs no display", {}, {{"QT_QPA_PLATFORM", "offscreen"}},
          Action::ShowWindow, ""},
         {"--platform with two dashes", {"--platform", "offscreen"}, {}, Action::ShowWindow, ""},
+        {"-platform with no name, passed over as Qt does", {"-platform"},
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":1"}}, Action::ShowWindow, "xcb"},
     };
     for (const Case &each : cases) {
         const StartupPlan plan = planStartup(each.arguments, lookupIn(each.environment));

@@ -29,12 +29,19 @@ touch qt6-base-stand-in/LICENSES/LGPL-3.0-only.txt qt6-base-stand-in/LICENSES/GP
 printf '#!/bin/sh\necho "$@" > configured\n' > qt6-base-stand-in/configure
 chmod +x qt6-base-stand-in/configure
 EOF
-# Building takes three seconds and is counted; installing puts a DLL under
-# the prefix that configure was given, below DESTDIR.
+# Building lasts until the other run has said that it waits (a minute at
+# most, so that a run that never waits fails the test rather than hangs it)
+# and is counted; installing puts a DLL under the prefix that configure was
+# given, below DESTDIR.
 cat > "$work/bin/cmake" <<EOF
 #!/bin/bash
 case "\$1" in
-    --build) sleep 3; echo built >> "$work/builds" ;;
+    --build)
+        for _ in \$(seq 600); do
+            grep -qs "another run is building Qt for Windows" "$work"/run*.log && break
+            sleep 0.1
+        done
+        echo built >> "$work/builds" ;;
     --install)
         prefix=\$(sed -n 's/^-prefix \([^ ]*\) .*/\1/p' "\$2/configured")
         mkdir -p "\$DESTDIR\$prefix/bin" && echo dll > "\$DESTDIR\$prefix/bin/Qt6Core.dll" ;;
