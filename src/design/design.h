@@ -120,8 +120,14 @@ constexpr RowIndex firstInFocusOrder(Group group)
     return 0;
 }
 
+// Where a row's button stands in a group: the slot it has there.
+constexpr int Route::*slotOf(Group group)
+{
+    return group == Group::Roads ? &Route::roadSlot : &Route::sectionSlot;
+}
+
 // The rows of a group from its top button down, by the slot of each row's
-// button in that group (&Route::roadSlot or &Route::sectionSlot).
+// button in that group (slotOf(group)).
 inline std::array<RowIndex, routeCount> rowsFromTheTop(int Route::*slot)
 {
     std::array<RowIndex, routeCount> rows{};

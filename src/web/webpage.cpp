@@ -93,7 +93,7 @@ bool WebPage::arrowKey(Design::Group group, RowIndex row, const std::string &key
     const int step = key == "ArrowDown" ? 1 : key == "ArrowUp" ? -1 : 0;
     if (step == 0)
         return false;
-    const int Route::*slot = group == Design::Group::Roads ? &Route::roadSlot : &Route::sectionSlot;
+    const int Route::*slot = Design::slotOf(group);
     const int wanted = routeAt(row).*slot + step;
     for (RowIndex neighbour = 0; neighbour < routeCount; ++neighbour) {
         if (routeAt(neighbour).*slot != wanted)

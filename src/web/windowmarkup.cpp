@@ -67,11 +67,6 @@ std::string groupId(Design::Group group)
     return group == Design::Group::Roads ? "Frame1" : "Frame2";
 }
 
-int Route::*slotOf(Design::Group group)
-{
-    return group == Design::Group::Roads ? &Route::roadSlot : &Route::sectionSlot;
-}
-
 void writeStyle()
 {
     using namespace Design;

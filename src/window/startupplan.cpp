@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> answeredOptions{
-    "-h", "--help", "-?", "--help-all", "-v", "--version"};
-
 bool isSet(const EnvironmentLookup &environment, const std::string &name)
 {
     const std::optional<std::string> value = environment(name);

@@ -2,9 +2,11 @@
 
 #include "startupmessages.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What is settled from the command line and the environment before the
@@ -35,6 +37,10 @@ struct StartupPlan
 };
 
 using StartupMessages::EnvironmentLookup;
+
+// The options the program answers itself, with no display needed.
+inline constexpr std::array<std::string_view, 6> answeredOptions{
+    "-h", "--help", "-?", "--help-all", "-v", "--version"};
 
 // arguments: the command line without the program's name.
 StartupPlan planStartup(const std::vector<std::string> &arguments,

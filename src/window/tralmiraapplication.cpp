@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTranslator>
 
+#include <algorithm>
 #include <vector>
 
 namespace TralmiraApplication {
@@ -39,16 +40,14 @@ bool translateToolkit(QCoreApplication &application)
 
 namespace {
 
-const QStringList knownOptions{QStringLiteral("-h"), QStringLiteral("--help"),
-                               QStringLiteral("--help-all"), QStringLiteral("-v"),
-                               QStringLiteral("--version")};
-
 // The first option as the user wrote it that the parser did not know. Qt's
 // own options (-platform and the like) are gone from the list by now.
 QString unknownOptionIn(const QStringList &arguments)
 {
     for (const QString &argument : arguments.mid(1))
-        if (argument.startsWith(u'-') && !knownOptions.contains(argument.section(u'=', 0, 0)))
+        if (argument.startsWith(u'-')
+            && std::ranges::find(answeredOptions, argument.section(u'=', 0, 0).toStdString())
+                   == answeredOptions.end())
             return argument;
     return arguments.value(1);
 }
