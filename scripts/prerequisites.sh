@@ -17,9 +17,12 @@ ensure_packages() {
         command -v sudo >/dev/null || { echo "error: need root or sudo to install ${missing[*]}" >&2; return 1; }
         sudo=(sudo)
     fi
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    # Waits for another apt or dpkg (an unattended upgrade, another build)
+    # to finish rather than failing at once.
+    local wait_for_lock=(-o DPkg::Lock::Timeout=600)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" update -q
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
+        apt-get "${wait_for_lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # The Debian release the packages are named for: the machine's own, unless
