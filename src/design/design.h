@@ -100,18 +100,18 @@ struct FocusStop
     RowIndex row;
 };
 
-// The keyboard focus order after the description box, which comes first.
-inline constexpr std::array<FocusStop, 18> focusOrder{{
-    {Group::Roads, 3}, {Group::Roads, 1}, {Group::Roads, 0}, {Group::Roads, 2},
-    {Group::Sections, 1}, {Group::Sections, 0}, {Group::Sections, 3}, {Group::Sections, 2},
-    {Group::Roads, 4}, {Group::Roads, 5}, {Group::Roads, 6}, {Group::Roads, 7},
-    {Group::Sections, 4}, {Group::Sections, 5}, {Group::Sections, 6}, {Group::Sections, 7},
-    {Group::Sections, 8},
-    {Group::Roads, 8},
+// What Tab goes through after the description box, which comes first: each
+// group as one stop, in this order, entered at its chosen button or, before
+// any choice, at the row given here; the arrow keys move inside a group. The
+// rows are each group's first in the order the window was drawn with (the
+// box; roads 3, 1, 0, 2; sections 1, 0, 3, 2; roads 4 to 7; sections 4 to 8;
+// road 8), of which Tab meets only these.
+inline constexpr std::array<FocusStop, 2> focusOrder{{
+    {Group::Roads, 3},
+    {Group::Sections, 1},
 }};
 
-// Where a group is entered from the keyboard before any choice: its first
-// button in the focus order.
+// Where a group is entered from the keyboard before any choice.
 constexpr RowIndex firstInFocusOrder(Group group)
 {
     for (const FocusStop &stop : focusOrder)

@@ -3,7 +3,7 @@
 #include <QAccessibleWidget>
 
 #ifdef Q_OS_WIN
-#include "uianotification.h"
+#include "windows/uianotification.h"
 #endif
 
 namespace {

@@ -207,46 +207,56 @@ QRadioButton *Tralmira::createButton(QGroupBox *frame, const QString &name, cons
 
 void Tralmira::setTabOrder()
 {
+    // The chain follows the screen: the box, then each group from its top
+    // button down. Tab itself goes by focusNextPrevChild below.
     QWidget *previous = Text1;
     for (const WindowDesign::FocusStop &stop : WindowDesign::focusOrder) {
-        const ButtonGroup &group = stop.group == WindowDesign::Group::Roads ? Option1 : Option2;
-        QWidget *next = at(group, stop.row);
-        QWidget::setTabOrder(previous, next);
-        previous = next;
+        const ButtonGroup &group = groupOf(stop.group);
+        for (const RowIndex row : Design::rowsFromTheTop(Design::slotOf(stop.group))) {
+            QWidget::setTabOrder(previous, at(group, row));
+            previous = at(group, row);
+        }
     }
 }
 
-// Tab moves between three stops: the description box and the two groups. A
-// group is entered at its selected button, or, before any choice, at its first
-// button in the focus order; the arrow keys move inside it. Qt alone would
-// enter at the button that last had the focus, or visit every button.
+// Tab moves between three stops: the description box and the two groups, in
+// the focus order. A group is entered at its selected button, or, before any
+// choice, at the row the focus order gives; the arrow keys move inside it.
+// Qt alone would enter at the button that last had the focus, or visit every
+// button.
 bool Tralmira::focusNextPrevChild(bool next)
 {
-    const std::array<QWidget *, 3> stops{Text1, groupFocusStop(Option1), groupFocusStop(Option2)};
+    std::array<QWidget *, 1 + WindowDesign::focusOrder.size()> stops{Text1};
+    std::size_t current = stops.size();
     QWidget *focused = focusWidget();
-    int current = -1;
     if (focused == Text1)
         current = 0;
-    else if (std::ranges::find(Option1, focused) != Option1.end())
-        current = 1;
-    else if (std::ranges::find(Option2, focused) != Option2.end())
-        current = 2;
+    for (std::size_t i = 0; i < WindowDesign::focusOrder.size(); ++i) {
+        const WindowDesign::FocusStop &stop = WindowDesign::focusOrder.at(i);
+        const ButtonGroup &group = groupOf(stop.group);
+        stops.at(i + 1) = groupFocusStop(group, stop.row);
+        if (std::ranges::find(group, focused) != group.end())
+            current = i + 1;
+    }
 
-    const int count = static_cast<int>(stops.size());
-    const int target = current < 0 ? (next ? 0 : count - 1)
-                                    : (current + (next ? 1 : count - 1)) % count;
-    stops[static_cast<std::size_t>(target)]->setFocus(next ? Qt::TabFocusReason
-                                                           : Qt::BacktabFocusReason);
+    const std::size_t count = stops.size();
+    const std::size_t target = current == count ? (next ? 0 : count - 1)
+                                                : (current + (next ? 1 : count - 1)) % count;
+    stops.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
-QWidget *Tralmira::groupFocusStop(const ButtonGroup &group) const
+QWidget *Tralmira::groupFocusStop(const ButtonGroup &group, RowIndex entry) const
 {
     for (QRadioButton *button : group)
         if (button->isChecked())
             return button;
-    return at(group, Design::firstInFocusOrder(&group == &Option1 ? Design::Group::Roads
-                                                                    : Design::Group::Sections));
+    return at(group, entry);
+}
+
+const Tralmira::ButtonGroup &Tralmira::groupOf(Design::Group group) const
+{
+    return group == Design::Group::Roads ? Option1 : Option2;
 }
 
 std::string Tralmira::roadCaption(RowIndex row) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design.h"
 #include "linkedselection.h"
 #include "routetable.h"
 #include "selectiontoolkit.h"
@@ -71,7 +72,9 @@ private:
                                ClickProcedure procedure, RowIndex row);
     void applyColours();
     void setTabOrder();
-    QWidget *groupFocusStop(const ButtonGroup &group) const;
+    // The group's selected button, or entry before any choice.
+    QWidget *groupFocusStop(const ButtonGroup &group, RowIndex entry) const;
+    const ButtonGroup &groupOf(Design::Group group) const;
 
     QLabel *Label1 = nullptr;
     QGroupBox *Frame1 = nullptr;

@@ -1,3 +1,4 @@
+#include "designtexts.h"
 #include "routetable.h"
 
 #include <gtest/gtest.h>
@@ -70,9 +71,23 @@ std::vector<Route> bySlot(int Route::*slot)
 
 } // namespace
 
-TEST(RouteTable, HasNineRowsWithAllTexts)
+TEST(RouteTable, HoldsTheDesignsTextsLetterForLetter)
 {
-    ASSERT_EQ(routeTable().size(), 9u);
+    const auto &expected = designTexts().roads;
+    ASSERT_EQ(expected.size(), routeTable().size());
+    for (int row = 0; row < routeCount; ++row) {
+        const Route &route = routeAt(row);
+        const DesignTexts::Road &road = expected.at(static_cast<std::size_t>(row));
+        EXPECT_EQ(route.roadNumber, road.number) << "row " << row;
+        EXPECT_EQ(route.section, road.section) << "row " << row;
+        EXPECT_EQ(route.fullRoute, road.fullRoute) << "row " << row;
+        EXPECT_EQ(route.roadSlot, road.roadSlot) << "row " << row;
+        EXPECT_EQ(route.sectionSlot, road.sectionSlot) << "row " << row;
+    }
+}
+
+TEST(RouteTable, NoTextIsEmptyOrEndsInABlank)
+{
     for (const Route &route : routeTable()) {
         for (std::string_view text : {route.roadNumber, route.section, route.fullRoute}) {
             EXPECT_FALSE(text.empty());

@@ -1,4 +1,5 @@
 #include "descriptionbox.h"
+#include "designtexts.h"
 #include "routetable.h"
 #include "textboxlinelayout.h"
 #include "tralmira.h"
@@ -38,10 +39,15 @@ QString text(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// The design's texts, typed by hand: what the window is to show.
+const DesignTexts::Road &designed(RowIndex row)
+{
+    return designTexts().roads.at(static_cast<std::size_t>(row));
+}
+
 QString description(RowIndex row)
 {
-    return QStringLiteral("Магистрала ") + text(routeAt(row).roadNumber)
-           + QStringLiteral(" преминава през:\r\n") + text(routeAt(row).fullRoute);
+    return text(designTexts().description(row));
 }
 
 QRadioButton *button(const Tralmira::ButtonGroup &group, RowIndex row)
@@ -53,7 +59,7 @@ QRadioButton *button(const Tralmira::ButtonGroup &group, RowIndex row)
 RowIndex sectionRowAt(int slot)
 {
     for (RowIndex row = 0; row < routeCount; ++row)
-        if (routeAt(row).sectionSlot == slot)
+        if (designed(row).sectionSlot == slot)
             return row;
     return noRow;
 }
@@ -123,7 +129,7 @@ TEST_F(TralmiraWindow, ControlsStandWhereTheDesignPutsThem)
     for (RowIndex row = 0; row < routeCount; ++row) {
         EXPECT_EQ(button(roads(), row)->geometry(), QRect(16, 20 * (row + 1), 73, 20));
         EXPECT_EQ(button(sections(), row)->geometry(),
-                  QRect(8, 20 * routeAt(row).sectionSlot, 353, 20));
+                  QRect(8, 20 * designed(row).sectionSlot, 353, 20));
     }
 }
 
@@ -200,20 +206,21 @@ TEST_F(TralmiraWindow, EveryControlHasItsOwnSerifFont)
 
 TEST_F(TralmiraWindow, TextsAreTheDesignsToTheCharacter)
 {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("www.verdolina.example Вердолина"));
-    EXPECT_EQ(window->titleLabel()->text(), QStringLiteral("Тралмира"));
+    const DesignTexts &design = designTexts();
+    EXPECT_EQ(window->windowTitle(), text(design.title));
+    EXPECT_EQ(window->titleLabel()->text(), text(design.label));
     EXPECT_TRUE(window->titleLabel()->alignment() & Qt::AlignHCenter);
-    EXPECT_EQ(window->roadFrame()->title(), QStringLiteral("Магистрала"));
-    EXPECT_EQ(window->sectionFrame()->title(), QStringLiteral("Преминава през градовете"));
+    EXPECT_EQ(window->roadFrame()->title(), text(design.roadFrame));
+    EXPECT_EQ(window->sectionFrame()->title(), text(design.sectionFrame));
     ASSERT_EQ(window->fullRoutes().size(), routeCount);
     for (RowIndex row = 0; row < routeCount; ++row) {
-        EXPECT_EQ(button(roads(), row)->text(), text(routeAt(row).roadNumber));
-        EXPECT_EQ(button(sections(), row)->text(), text(routeAt(row).section));
-        EXPECT_EQ(window->fullRoutes().at(row), text(routeAt(row).fullRoute));
+        EXPECT_EQ(button(roads(), row)->text(), text(designed(row).number));
+        EXPECT_EQ(button(sections(), row)->text(), text(designed(row).section));
+        EXPECT_EQ(window->fullRoutes().at(row), text(designed(row).fullRoute));
     }
 
     const QString task = window->descriptionBox()->exactText();
-    EXPECT_EQ(task, WindowDesign::taskStatement());
+    EXPECT_EQ(task, text(design.taskStatement()));
     EXPECT_EQ(task.count(QStringLiteral("\r\n")), 13);
     EXPECT_TRUE(task.endsWith(QStringLiteral("радиобутон от другата група.\r\n")));
     EXPECT_TRUE(task.contains(QStringLiteral("преминават  да се представят като две отделни групи \r\n")));
@@ -378,27 +385,37 @@ TEST_F(TralmiraWindow, SpaceAndArrowKeysChooseInsideAGroup)
     EXPECT_EQ(QApplication::focusWidget(), button(sections(), sectionRowAt(2)));
 }
 
-TEST_F(TralmiraWindow, FocusChainFollowsTheDesign)
+TEST_F(TralmiraWindow, TabFollowsTheDesignsFocusOrder)
 {
-    EXPECT_EQ(QApplication::focusWidget(), window->descriptionBox());
+    // The box first; then each group at its first button in the design's
+    // order, the groups in the order their first buttons come there.
+    std::vector<QWidget *> expected;
+    bool roadsMet = false;
+    bool sectionsMet = false;
+    for (const std::string &stop : designTexts().focusOrder) {
+        if (stop == "box") {
+            expected.push_back(window->descriptionBox());
+            continue;
+        }
+        const bool road = stop.starts_with("road-");
+        bool &met = road ? roadsMet : sectionsMet;
+        if (met)
+            continue;
+        met = true;
+        const auto row = static_cast<RowIndex>(std::stoi(stop.substr(stop.find('-') + 1)));
+        expected.push_back(button(road ? roads() : sections(), row));
+    }
+    ASSERT_EQ(expected.size(), 3u);
 
-    std::vector<QWidget *> expected{window->descriptionBox()};
-    for (const WindowDesign::FocusStop &stop : WindowDesign::focusOrder)
-        expected.push_back(button(stop.group == WindowDesign::Group::Roads ? roads() : sections(),
-                                  stop.row));
-    const std::vector<RowIndex> roadRows{3, 1, 0, 2, 4, 5, 6, 7, 8};
-    ASSERT_EQ(expected.size(), 19u);
-    EXPECT_EQ(expected[1], button(roads(), 3));
-    EXPECT_EQ(expected[5], button(sections(), 1));
-    EXPECT_EQ(expected[17], button(sections(), 8));
-    EXPECT_EQ(expected[18], button(roads(), 8));
-
-    std::vector<QWidget *> chain{window->descriptionBox()};
-    for (QWidget *w = window->descriptionBox()->nextInFocusChain(); w != window->descriptionBox();
-         w = w->nextInFocusChain())
-        if (w->focusPolicy() != Qt::NoFocus && w->isVisible())
-            chain.push_back(w);
-    EXPECT_EQ(chain, expected);
+    EXPECT_EQ(QApplication::focusWidget(), expected[0]);
+    std::vector<QWidget *> forward;
+    std::vector<QWidget *> backward;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        forward.push_back(tab());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        backward.push_back(tab(Qt::Key_Backtab));
+    EXPECT_EQ(forward, (std::vector<QWidget *>{expected[1], expected[2], expected[0]}));
+    EXPECT_EQ(backward, (std::vector<QWidget *>{expected[2], expected[1], expected[0]}));
 }
 
 TEST_F(TralmiraWindow, TabTreatsEachGroupAsOneStop)
@@ -421,7 +438,7 @@ TEST_F(TralmiraWindow, TabTreatsEachGroupAsOneStop)
 
     // Moving the choice with the arrows moves the group's stop with it.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    const RowIndex above = sectionRowAt(routeAt(7).sectionSlot - 1);
+    const RowIndex above = sectionRowAt(designed(7).sectionSlot - 1);
     expectChosen(above);
     EXPECT_EQ(tab(), window->descriptionBox());
     EXPECT_EQ(tab(), button(roads(), above));
@@ -465,8 +482,8 @@ TEST_F(TralmiraWindow, ControlsAreReachableThroughAccessibility)
     EXPECT_EQ(name(window->sectionFrame()), QStringLiteral("Преминава през градовете"));
     EXPECT_EQ(name(window->titleLabel()), QStringLiteral("Тралмира"));
     for (RowIndex row = 0; row < routeCount; ++row) {
-        EXPECT_EQ(name(button(roads(), row)), text(routeAt(row).roadNumber));
-        EXPECT_EQ(name(button(sections(), row)), text(routeAt(row).section));
+        EXPECT_EQ(name(button(roads(), row)), text(designed(row).number));
+        EXPECT_EQ(name(button(sections(), row)), text(designed(row).section));
     }
 
     QTest::mouseClick(button(roads(), 8), Qt::LeftButton);
@@ -474,7 +491,7 @@ TEST_F(TralmiraWindow, ControlsAreReachableThroughAccessibility)
     ASSERT_NE(box, nullptr);
     ASSERT_NE(box->textInterface(), nullptr);
     EXPECT_TRUE(box->textInterface()->text(0, box->textInterface()->characterCount())
-                    .contains(text(routeAt(8).fullRoute)));
+                    .contains(text(designed(8).fullRoute)));
     QAccessibleInterface *chosen = QAccessible::queryAccessibleInterface(button(sections(), 8));
     EXPECT_TRUE(chosen->state().checked);
 
