@@ -198,11 +198,22 @@ TEST(LinkedSelection, NewChoiceReplacesTheText)
 
 TEST(LinkedSelection, FormLoadForgetsTheBoldButtons)
 {
+    // Form_Load touches no button: the bold ones stay bold, and the next
+    // choice, which no longer knows them, leaves them so.
     Program program;
     program.toolkit.clickRoad(6);
+    program.toolkit.clearLog();
     program.selection.Form_Load();
     EXPECT_EQ(program.selection.lastRoadIndex(), noRow);
     EXPECT_EQ(program.selection.lastSectionIndex(), noRow);
+    EXPECT_TRUE(program.toolkit.log().empty());
+
+    program.toolkit.clickRoad(2);
+    for (const FakeToolkit::Group *group : {&program.toolkit.roads(), &program.toolkit.sections()}) {
+        EXPECT_TRUE(group->bold.at(6));
+        EXPECT_TRUE(group->bold.at(2));
+        EXPECT_EQ(group->boldCount(), 2);
+    }
 }
 
 TEST(LinkedSelection, LongRandomSequenceKeepsOneBoldButtonPerGroup)

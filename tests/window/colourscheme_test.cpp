@@ -149,8 +149,15 @@ TEST_F(ColourSchemes, LightSchemeKeepsThePlatformsBlackText)
     for (const QRadioButton *button : window->roadButtons())
         EXPECT_EQ(button->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_EQ(window->titleLabel()->palette().color(QPalette::WindowText), QColor(Qt::black));
-    // The road numbers, black on dark orange, read as designed.
-    EXPECT_NEAR(WindowDesign::contrastRatio(Qt::black, WindowDesign::roadButtonColour), 3.97, 0.01);
+    // The road numbers are drawn black on the design's dark orange: the
+    // contrast on the screen is black's on that colour, 3.97 : 1, as designed
+    // (below 4.5, and kept).
+    const QImage shot = window->grab().toImage();
+    for (const QRadioButton *button : window->roadButtons())
+        EXPECT_NEAR(textContrast(shot, inWindow(button, captionArea(button)),
+                                 WindowDesign::roadButtonColour),
+                    3.97, 0.01)
+            << button->text().toStdString();
 }
 
 TEST_F(ColourSchemes, DarkAndHighContrastSchemesKeepEveryTextReadable)

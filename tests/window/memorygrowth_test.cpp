@@ -38,6 +38,11 @@ TEST(MemoryGrowth, HundredThousandChoicesKeepNoMoreThanAThousand)
     // Every choice is a new row, from the two groups in turn, and the window
     // is repainted now and then as the event loop would.
     int made = 0;
+    // Each click is to choose: whichever group it is in, a road button
+    // becomes selected.
+    int chosen = 0;
+    for (QRadioButton *road : window.roadButtons())
+        QObject::connect(road, &QRadioButton::toggled, [&chosen](bool on) { chosen += on; });
     auto choose = [&](int count) {
         for (int i = 0; i < count; ++i, ++made) {
             const auto row = static_cast<std::size_t>((made * 5) % routeCount);
@@ -52,8 +57,11 @@ TEST(MemoryGrowth, HundredThousandChoicesKeepNoMoreThanAThousand)
     choose(99000);
     const long afterHundredThousand = residentKiB();
 
-    ASSERT_EQ(made, 100000);
-    EXPECT_EQ(window.selection().lastRoadIndex(), (99999 * 5) % routeCount);
+    EXPECT_EQ(chosen, 100000);
+    // The last one's row is the road chosen, in bold.
+    const auto last = static_cast<RowIndex>((99999 * 5) % routeCount);
+    EXPECT_EQ(window.selection().lastRoadIndex(), last);
+    EXPECT_TRUE(window.roadButtons().at(static_cast<std::size_t>(last))->font().bold());
     RecordProperty("resident_after_1000_KiB", static_cast<int>(afterThousand));
     RecordProperty("resident_after_100000_KiB", static_cast<int>(afterHundredThousand));
     EXPECT_LE(afterHundredThousand - afterThousand, 512)

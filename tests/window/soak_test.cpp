@@ -3,9 +3,9 @@
 // After every action the window must be in a state a choice can leave it in.
 
 #include "descriptionbox.h"
+#include "designtexts.h"
 #include "routetable.h"
 #include "tralmira.h"
-#include "windowdesign.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -19,13 +19,12 @@
 
 namespace {
 
-QString description(RowIndex row)
+// What the box is to hold: the task statement, or a row's header and route,
+// as the design gives them.
+QString expectedText(RowIndex row)
 {
-    const Route &route = routeAt(row);
-    return QStringLiteral("Магистрала ")
-           + QString::fromUtf8(route.roadNumber.data(), static_cast<qsizetype>(route.roadNumber.size()))
-           + QStringLiteral(" преминава през:\r\n")
-           + QString::fromUtf8(route.fullRoute.data(), static_cast<qsizetype>(route.fullRoute.size()));
+    const DesignTexts &design = designTexts();
+    return QString::fromStdString(row == noRow ? design.taskStatement() : design.description(row));
 }
 
 // 100,000 actions in all, shared by shards that CTest runs side by side,
@@ -62,8 +61,7 @@ std::string brokenInvariant(const Tralmira &window)
                 return "button " + std::to_string(other) + " has the wrong selection";
         }
     }
-    const QString expected = row == noRow ? WindowDesign::taskStatement() : description(row);
-    if (window.descriptionBox()->exactText() != expected)
+    if (window.descriptionBox()->exactText() != expectedText(row))
         return "the description box does not hold the row's text";
     return {};
 }
@@ -88,44 +86,55 @@ TEST_P(Soak, RandomUserActionsKeepTheLinkedState)
     std::uniform_int_distribution<int> row(0, routeCount - 1);
     std::bernoulli_distribution either(0.5);
 
+    // What the run reached: the rows each kind of choice made, and how often
+    // Tab moved the focus, so that a run whose actions did nothing fails.
+    std::array<bool, routeCount> chosenByClick{};
+    std::array<bool, routeCount> chosenByKey{};
+    int focusMoves = 0;
+
     const int count = actionCount();
-    int clicks = 0, keys = 0, tabs = 0;
     for (int step = 0; step < count; ++step) {
         QWidget *focused = QApplication::focusWidget();
+        const RowIndex before = window.selection().lastRoadIndex();
         RowIndex expected = noRow;
-        switch (kind(random)) {
+        const int action = kind(random);
+        switch (action) {
         case 0: {
             expected = static_cast<RowIndex>(row(random));
             QRadioButton *target = (either(random) ? window.roadButtons() : window.sectionButtons())
                                        .at(static_cast<std::size_t>(expected));
             QTest::mouseClick(target, Qt::LeftButton, {},
                               QPoint(1 + row(random) * (target->width() - 2) / 8, 10));
-            ++clicks;
             break;
         }
         case 1:
             QTest::keyClick(focused, Qt::Key_Space);
-            ++keys;
             break;
         case 2:
             QTest::keyClick(focused, either(random) ? Qt::Key_Up : Qt::Key_Down);
-            ++keys;
             break;
         default:
             QTest::keyClick(focused, Qt::Key_Tab, either(random) ? Qt::ShiftModifier : Qt::NoModifier);
-            ++tabs;
             break;
         }
         const std::string broken = brokenInvariant(window);
         ASSERT_EQ(broken, "") << "after action " << step;
+        const RowIndex after = window.selection().lastRoadIndex();
         if (expected != noRow) {
-            ASSERT_EQ(window.selection().lastRoadIndex(), expected) << "after action " << step;
+            ASSERT_EQ(after, expected) << "after action " << step;
+            chosenByClick.at(static_cast<std::size_t>(after)) = true;
+        } else if (action == 3) {
+            ASSERT_EQ(after, before) << "Tab changed the choice, after action " << step;
+            focusMoves += QApplication::focusWidget() != focused;
+        } else if (after != before) {
+            chosenByKey.at(static_cast<std::size_t>(after)) = true;
         }
     }
-    EXPECT_EQ(clicks + keys + tabs, count);
-    RecordProperty("clicks", clicks);
-    RecordProperty("keys", keys);
-    RecordProperty("tabs", tabs);
+    auto all = [](const std::array<bool, routeCount> &rows) { return std::ranges::count(rows, true); };
+    EXPECT_EQ(all(chosenByClick), routeCount) << "rows chosen with the mouse";
+    EXPECT_EQ(all(chosenByKey), routeCount) << "rows chosen with Space and the arrows";
+    EXPECT_GT(focusMoves, 0) << "Tab never moved the focus";
+    RecordProperty("focus_moves", focusMoves);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, Soak, ::testing::Range(0, shardCount));

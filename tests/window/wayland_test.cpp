@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+
 #include <regex>
 
 using namespace std::chrono_literals;
@@ -85,8 +88,13 @@ TEST_F(WaylandSession, WaylandAloneShowsTheFixedWindowNatively)
     EXPECT_NE(protocol.find(".set_min_size(493, 395)"), std::string::npos);
     EXPECT_NE(protocol.find(".set_max_size(493, 395)"), std::string::npos);
 
+    // Asked to end as a session ends it, it ends by that signal, as a Qt
+    // program does: neither hanging nor crashing on the way.
     program->terminate();
-    EXPECT_TRUE(program->waitForExit(10s).has_value() || !program->running());
+    program->waitForExit(10s);
+    EXPECT_EQ(program->ending(), "was ended by signal " + std::to_string(SIGTERM) + " ("
+                                     + strsignal(SIGTERM) + ")")
+        << said();
 }
 
 TEST_F(WaylandSession, BesideXWaylandTheWindowIsShownAsDesigned)
