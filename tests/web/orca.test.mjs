@@ -8,6 +8,8 @@
 
 import { launchBrowser, pageUrl } from './browser.mjs';
 
+import { design, description } from './designtexts.mjs';
+
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -15,7 +17,6 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-const design = JSON.parse(readFileSync(process.env.TRALMIRA_DESIGN_DATA, 'utf8'));
 const routes = design.routes;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -84,7 +85,7 @@ const caption = (group, row) => `#Option${group}\\(${row}\\) + span`;
 const buttonSpoken = (row) => (heard) => heard.some((said) =>
     said === `${routes[row].roadNumber}.` || said.startsWith(`${routes[row].roadNumber} `));
 const routeSpoken = (row) => (heard) => heard.filter((said) =>
-    said.includes(`Магистрала ${routes[row].roadNumber} преминава през:`)
+    said.includes(description(row).split('\r\n')[0])
     && said.includes(routes[row].fullRoute.replace(/\s+/g, ' '))).length;
 const boxText = () => page.evaluate(() => tralmira.boxText());
 
@@ -158,8 +159,8 @@ test('with Orca in Firefox every choice is heard once, and the box from its head
     // nothing.
     heard = await heardAfter('Down in browse mode', () => key('Down'),
         buttonSpoken(4));
-    assert.equal(heard.filter((said) => said.includes('преминава през')).length, 0, JSON.stringify(heard));
-    assert.equal(await boxText(), `Магистрала ${routes[3].roadNumber} преминава през:\r\n${routes[3].fullRoute}`);
+    assert.equal(heard.filter((said) => said.includes(design.headerAfter.trim())).length, 0, JSON.stringify(heard));
+    assert.equal(await boxText(), description(3));
     // In focus mode Down chooses, as on the desktop.
     await heardAfter('Orca+A', () => key('Insert+a'), (heard) => heard.includes('Focus mode'));
     heard = await heardAfter('Down in focus mode', () => key('Down'), (heard) => routeSpoken(5)(heard) > 0);
@@ -178,5 +179,5 @@ test('with Orca in Firefox every choice is heard once, and the box from its head
         (heard) => heard.some((said) => said.includes(design.descriptionBoxName)));
     const box = heard.find((said) => said.includes(design.descriptionBoxName));
     // Orca 48 ends the line with a blank, Orca 43 does not.
-    assert.ok(box.trimEnd().endsWith(`Магистрала ${routes[0].roadNumber} преминава през:`), box);
+    assert.ok(box.trimEnd().endsWith(description(0).split('\r\n')[0]), box);
 });

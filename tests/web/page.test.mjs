@@ -8,6 +8,8 @@ import {
     pagePath, roadButton, screenshotOfWindow, sectionButton, waitForProgram, windowOrigin, windowSize,
 } from './browser.mjs';
 
+import { design, description, firstStop } from './designtexts.mjs';
+
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -17,9 +19,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
-const design = JSON.parse(readFileSync(process.env.TRALMIRA_DESIGN_DATA, 'utf8'));
 const routes = design.routes;
-const description = (row) => `Магистрала ${routes[row].roadNumber} преминава през:\r\n${routes[row].fullRoute}`;
 const withLineFeeds = (text) => text.replaceAll('\r\n', '\n');
 const rowAtSectionSlot = (slot) => routes.findIndex((route) => route.sectionSlot === slot);
 
@@ -137,7 +137,7 @@ test('a click in either group chooses the road in both, the box replaced each ti
 test('Tab, Space and the arrow keys choose, from the first key, in either group', async () => {
     let page = await openPage(browser);
     await page.keyboard.press('Tab');
-    assert.equal((await pageState(page)).focused, 'Option1(3)');
+    assert.equal((await pageState(page)).focused, firstStop('road'));
     await page.keyboard.press(' ');
     await expectChosen(page, 3);
     await page.keyboard.press('ArrowDown'); // road slots follow the rows
@@ -162,7 +162,7 @@ test('Tab, Space and the arrow keys choose, from the first key, in either group'
     page = await openPage(browser);
     await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
-    assert.equal((await pageState(page)).focused, 'Option2(1)'); // slot 9, the bottom one
+    assert.equal((await pageState(page)).focused, firstStop('section')); // slot 9, the bottom one
     await page.keyboard.press('ArrowUp');
     await expectChosen(page, rowAtSectionSlot(8));
     // At the bottom of a group, Down stays; beside its one column, Left and
@@ -190,9 +190,9 @@ test('Tab treats each group as one stop, entered at its chosen button', async ()
         return (await pageState(page)).focused;
     };
     // Before any choice, at each group's first button in the focus order.
-    assert.equal(await focusAfter('Tab'), 'Option1(3)');
-    assert.equal(await focusAfter('Tab'), 'Option2(1)');
-    assert.equal(await shiftTab(), 'Option1(3)');
+    assert.equal(await focusAfter('Tab'), firstStop('road'));
+    assert.equal(await focusAfter('Tab'), firstStop('section'));
+    assert.equal(await shiftTab(), firstStop('road'));
     assert.equal(await shiftTab(), 'Text1(0)');
 
     // After a choice, at the chosen button, also in the other group.
@@ -246,10 +246,10 @@ test('the window is the page\'s main landmark, its title the heading, its stops 
     });
     assert.equal(structure.mains, 1);
     assert.deepEqual(structure.outside, []);
-    assert.deepEqual(structure.headings, [['H1', 'Label1(0)', 'Тралмира']]);
+    assert.deepEqual(structure.headings, [['H1', 'Label1(0)', design.label]]);
     assert.equal(structure.boxName, design.descriptionBoxName);
     assert.deepEqual(structure.positive, []);
-    assert.deepEqual(structure.stops, ['Text1(0)', 'Option1(3)', 'Option2(1)']);
+    assert.deepEqual(structure.stops, ['Text1(0)', firstStop('road'), firstStop('section')]);
     assert.ok(contrast(structure.border, structure.window) >= 3,
         `the box's border ${structure.border} on ${structure.window}`);
 
@@ -295,14 +295,14 @@ test('a screen reader meets real controls in the keyboard\'s order and hears eve
     const page = await openPage(browser);
     let tree = await accessibilityTree(page);
     const named = (role) => tree.filter((node) => node.role === role).map((node) => node.name);
-    assert.deepEqual(named('group'), ['Магистрала', 'Преминава през градовете']);
+    assert.deepEqual(named('group'), [design.roadFrame, design.sectionFrame]);
     const bySlot = (slot) => [...routes].sort((a, b) => a[slot] - b[slot]);
     assert.deepEqual(named('radio'), [...bySlot('roadSlot').map((route) => route.roadNumber),
         ...bySlot('sectionSlot').map((route) => route.section)]);
     assert.deepEqual(named('textbox'), [design.descriptionBoxName]);
     assert.deepEqual(named('main'), ['']);
     assert.deepEqual(tree.filter((node) => node.role === 'heading').map((node) => [node.name, node.level]),
-        [['Тралмира', 1]]);
+        [[design.label, 1]]);
     const order = tree.map((node) => node.role)
         .filter((role) => ['main', 'heading', 'group', 'textbox'].includes(role));
     assert.deepEqual(order, ['main', 'heading', 'textbox', 'group', 'group'],
@@ -569,8 +569,8 @@ test('without JavaScript the window and the task show, no button pretends to wor
     assert.equal(shown.visible, true);
     assert.deepEqual(shown.place, [8, 364, 473, 21], 'in the box, where the route would be');
     const bySlot = (slot) => [...routes].sort((a, b) => a[slot] - b[slot]);
-    assert.deepEqual(shown.captions, ['Тралмира', 'Магистрала', ...bySlot('roadSlot').map((r) => r.roadNumber),
-        'Преминава през градовете', ...bySlot('sectionSlot').map((r) => r.section)]);
+    assert.deepEqual(shown.captions, [design.label, design.roadFrame, ...bySlot('roadSlot').map((r) => r.roadNumber),
+        design.sectionFrame, ...bySlot('sectionSlot').map((r) => r.section)]);
     assert.equal(shown.enabled, 0, 'every button disabled');
     await clickAt(page, roadButton(4));
     await clickAt(page, sectionButton(1));
@@ -578,7 +578,7 @@ test('without JavaScript the window and the task show, no button pretends to wor
 
     const tree = await accessibilityTree(page);
     const named = (role) => tree.filter((node) => node.role === role).map((node) => node.name);
-    assert.deepEqual(named('group'), ['Магистрала', 'Преминава през градовете']);
+    assert.deepEqual(named('group'), [design.roadFrame, design.sectionFrame]);
     assert.equal(named('radio').length, 18);
     assert.deepEqual(named('textbox'), [design.descriptionBoxName]);
     assert.ok(tree.some((node) => node.role === 'StaticText' && node.name === shown.note), 'the note is read');

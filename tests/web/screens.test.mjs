@@ -8,6 +8,8 @@ import {
     widenTextSpacing,
 } from './browser.mjs';
 
+import { design, description } from './designtexts.mjs';
+
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -15,9 +17,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-const design = JSON.parse(readFileSync(process.env.TRALMIRA_DESIGN_DATA, 'utf8'));
 const routes = design.routes;
-const description = (row) => `Магистрала ${routes[row].roadNumber} преминава през:\r\n${routes[row].fullRoute}`;
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -186,8 +186,8 @@ test('printed on A4 and Letter: the title, both groups and the box\'s whole text
     const towns = routes[0].fullRoute.split(' - ');
     for (const format of ['A4', 'Letter']) {
         const text = squeezed(await printedText(page, format));
-        for (const part of ['Тралмира', 'Магистрала', 'Преминава през градовете',
-            `Магистрала ${routes[0].roadNumber} преминава през:`, towns[0], towns.at(-1),
+        for (const part of [design.label, design.roadFrame, design.sectionFrame,
+            description(0).split('\r\n')[0], towns[0], towns.at(-1),
             ...routes.map((route) => route.roadNumber), ...routes.map((route) => route.section)])
             assert.ok(text.includes(squeezed(part)), `${format}: "${part}" in ${text}`);
     }
