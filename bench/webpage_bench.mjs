@@ -4,7 +4,10 @@
 // page's own document once its program has taken it over, with the scripts
 // taken out). Opened from disk, from a web server on the loopback, and from
 // disk with the CPU slowed four times, as on a school's old netbook; page
-// and floor loaded in turn, medians of RUNS loads each.
+// and floor loaded in turn, medians of RUNS loads each. On the slowed CPU
+// the page runs once as the browser chooses and once with WebAssembly taken
+// away, side by side, with the time of a choice in each: so that a page
+// that carries both builds shows what each serves a pupil.
 //   node bench/webpage_bench.mjs PAGE [RUNS]
 
 import { launchBrowser } from '../tests/web/browser.mjs';
@@ -58,15 +61,33 @@ async function load(url, { cpuSlowdown = 1, program = false, noWebAssembly = fal
             .observe({ type: 'paint', buffered: true });
     }));
     let ready = null;
+    let choice = null;
+    let build = null;
     if (program) {
         await page.waitForFunction(() => window.programReady !== undefined, { timeout: 20000 });
         ready = await page.evaluate(() => window.programReady);
+        build = await page.$eval('#tralmira', (window) => window.dataset.running ?? 'the only one');
+        // One choice as a click makes it, from the click to the box's new
+        // text, which the page writes before the click returns; the median
+        // of one on each road.
+        choice = await page.evaluate(() => {
+            const times = [...Array(9).keys()].map((row) => {
+                const start = performance.now();
+                document.getElementById(`Option1(${row})`).click();
+                const took = performance.now() - start;
+                if (!document.getElementById('Text1(0)').value.includes(
+                    document.getElementById(`Option1(${row})`).nextElementSibling.textContent))
+                    throw new Error(`a click on road ${row} did not choose it`);
+                return took;
+            }).sort((a, b) => a - b);
+            return times[4];
+        });
     }
     const controls = await page.evaluate(() => document.querySelectorAll('input[type=radio]').length);
     await page.close();
     if (controls !== 18)
         throw new Error(`${url}: ${controls} radio buttons, not 18`);
-    return { paint, ready };
+    return { paint, ready, choice, build };
 }
 
 const pageUrl = pathToFileURL(pagePath).href;
@@ -100,16 +121,19 @@ const modes = [
     ['loopback HTTP', `${http}/${basename(pagePath)}`, `${http}/floor.html`, 1],
     ['file://, CPU slowed 4x', pageUrl, pathToFileURL(floorPath).href, 4],
     ['file://, no WebAssembly', pageUrl, pathToFileURL(floorPath).href, 1, true],
+    ['file://, CPU slowed 4x, no WebAssembly', pageUrl, pathToFileURL(floorPath).href, 4, true],
 ];
 const results = [];
 for (const [name, page, floor, cpuSlowdown, noWebAssembly = false] of modes) {
-    const times = { paint: [], ready: [], floor: [] };
+    const times = { paint: [], ready: [], choice: [], floor: [], build: null };
     await load(page, { cpuSlowdown, program: true, noWebAssembly }); // the first load of each is nobody's
     await load(floor, { cpuSlowdown });
     for (let run = 0; run < runs; ++run) {
-        const { paint, ready } = await load(page, { cpuSlowdown, program: true, noWebAssembly });
+        const { paint, ready, choice, build } = await load(page, { cpuSlowdown, program: true, noWebAssembly });
         times.paint.push(paint);
         times.ready.push(ready);
+        times.choice.push(choice);
+        times.build = build;
         times.floor.push((await load(floor, { cpuSlowdown })).paint);
     }
     results.push([name, times]);
@@ -124,16 +148,17 @@ const sizes = (text) => {
     return `${kb(bytes.length)} raw, ${kb(gzipSync(bytes, { level: 9 }).length)} gzipped`;
 };
 const withoutJavaScriptBuild = pageText.replace(/<script[^>]* id="tralmira-javascript"[^>]*>[^]*?<\/script>\n?/, '');
-console.log(`page:  ${sizes(pageText)} (aim: under 300 KB gzipped)`);
+console.log(`page:  ${sizes(pageText)} (aim with one build: about 70 KB gzipped or less)`);
 if (withoutJavaScriptBuild !== pageText)
     console.log(`       without its JavaScript build: ${sizes(withoutJavaScriptBuild)}`);
 console.log(`floor: ${sizes(staticHtml)}`);
 const range = (values) => `${ms(median(values))} (${ms(Math.min(...values))} – ${ms(Math.max(...values))})`;
 for (const [name, times] of results) {
-    console.log(`${name}, median of ${runs}:`);
+    console.log(`${name}, median of ${runs} (the program's build: ${times.build}):`);
     console.log(`  floor, first paint        ${range(times.floor)}`);
     console.log(`  page, first paint         ${range(times.paint)}`);
     console.log(`  page, program has taken over ${range(times.ready)}`);
+    console.log(`  page, one choice          ${range(times.choice)}`);
     console.log(`  first paint: page / floor ${(median(times.paint) / median(times.floor)).toFixed(2)}`
         + ' (aim: within 1.1)');
 }

@@ -74,6 +74,22 @@ EM_JS(void, listenToThePage, (), {
             event.preventDefault();
         }
     });
+    // The keyboard's way into the box shows the box from its start, as far
+    // as the view holds it: a browser's own scroll shows only the caret's
+    // line. A click into the box shows what was clicked, and stays.
+    const box = document.getElementById('Text1(0)');
+    let pointed = false;
+    box.addEventListener('pointerdown', () => { pointed = true; });
+    box.addEventListener('focus', () => {
+        const byKeyboard = !pointed;
+        pointed = false;
+        if (byKeyboard)
+            requestAnimationFrame(() => {
+                const place = box.getBoundingClientRect();
+                if (place.top < 0 || place.top + Math.min(place.height, innerHeight) > innerHeight)
+                    box.scrollIntoView({ block: place.height <= innerHeight ? 'nearest' : 'start' });
+            });
+    });
     // The layout is chosen again when the viewport changes (a zoom, a turned
     // phone), when the fonts have loaded, and when a caption's rendered size
     // changes without either (a text zoom, a style of the reader's own), on

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Makes the single web page: the template with the window's markup and
-places, the program's two builds (WebAssembly and JavaScript), the two fonts
-and the icon inside, and a
+places, the program (compiled to plain JavaScript), the two fonts and the
+icon inside, and a
 security policy that allows exactly the page's own scripts and styles by
 their SHA-256 digests, so that no other inline script or style can run.
 
-Usage: make-page.py TEMPLATE WEBASSEMBLY_JS JAVASCRIPT_JS TITLE WINDOW STYLE NOSCRIPT_STYLE
+Usage: make-page.py TEMPLATE JAVASCRIPT_JS TITLE WINDOW STYLE NOSCRIPT_STYLE
                     REGULAR_FONT BOLD_FONT ICON OUTPUT
 """
 
@@ -45,10 +45,10 @@ def digests(page, tag):
 
 
 def main():
-    (template, webassembly, javascript, title, window, style, noscript_style,
+    (template, javascript, title, window, style, noscript_style,
      regular, bold, icon, output) = sys.argv[1:]
     page = read_text(template)
-    parts = {"WEBASSEMBLY": program_text(webassembly), "JAVASCRIPT": program_text(javascript),
+    parts = {"JAVASCRIPT": program_text(javascript),
              "TITLE": read_text(title).strip("\n"), "WINDOW": read_text(window).strip("\n"), "WINDOW_STYLE": read_text(style).strip("\n"),
              "NOSCRIPT_STYLE": read_text(noscript_style).strip("\n"),
              "REGULAR": base64_of(regular), "BOLD": base64_of(bold), "ICON": base64_of(icon)}
@@ -58,7 +58,7 @@ def main():
     # In one pass, so that nothing put in is read as a placeholder.
     page = re.sub("@(" + "|".join(parts) + ")@", lambda found: parts[found.group(1)], page)
     # Every script element's text is one the page runs: its own starter, and
-    # the build it chooses, which it makes into a script from its text.
+    # the program, which it makes into a script from its text.
     page = page.replace("@SCRIPT_DIGESTS@", digests(page, "script"))
     page = page.replace("@STYLE_DIGESTS@", digests(page, "style"))
     with open(output + ".new", "w", encoding="utf-8", newline="\n") as file:

@@ -51,14 +51,6 @@ WebPage::WebPage()
 
     updateTabStops();
     chooseLayout();
-    // Read from its start, as the window shows it, unless the pupil has
-    // gone elsewhere before the program ran.
-    const val focused = document["activeElement"];
-    if (focused.strictlyEquals(document["body"]) || focused.strictlyEquals(Text1)) {
-        Text1.call<void>("focus", val::object());
-        Text1.call<void>("setSelectionRange", 0, 0);
-        Text1.set("scrollTop", 0);
-    }
 }
 
 void WebPage::Form_Load()
@@ -79,6 +71,7 @@ WebPage::ClickProcedure WebPage::procedureOf(Design::Group group)
 
 void WebPage::buttonChecked(Design::Group group, RowIndex row)
 {
+    nameTheGroups();
     runClickProcedure(procedureOf(group), row);
 }
 
@@ -201,11 +194,25 @@ void WebPage::fitBoxToText()
 // a button already checked runs nothing.
 void WebPage::select(Design::Group group, RowIndex row)
 {
+    nameTheGroups();
     val input = buttons(group).at(static_cast<std::size_t>(row)).input;
     if (input["checked"].as<bool>())
         return;
     input.set("checked", true);
     runClickProcedure(procedureOf(group), row);
+}
+
+// A group's buttons are one group of the browser's from the first choice
+// on, so that checking one unchecks the others; before it, unnamed, each is
+// a lone control whose tab index alone makes it a stop or not.
+void WebPage::nameTheGroups()
+{
+    if (groupsNamed)
+        return;
+    groupsNamed = true;
+    for (auto [group, name] : {std::pair{&Option1, "Option1"}, std::pair{&Option2, "Option2"}})
+        for (Button &button : *group)
+            button.input.set("name", std::string(name));
 }
 
 void WebPage::runClickProcedure(ClickProcedure procedure, RowIndex row)

@@ -21,8 +21,8 @@
 class WebPage : private SelectionToolkit
 {
 public:
-    // Takes over the window that the page's markup holds, and focuses the
-    // box.
+    // Takes over the window that the page's markup holds; the page's
+    // starter has given the box the focus where it should have it.
     WebPage();
 
     void Form_Load();
@@ -62,6 +62,7 @@ private:
     std::string fullRoute(RowIndex row) const override;
 
     void select(Design::Group group, RowIndex row);
+    void nameTheGroups();
     void runClickProcedure(ClickProcedure procedure, RowIndex row);
     void showDescription();
     void fitBoxToText();
@@ -82,5 +83,6 @@ private:
     std::string exactText;          // the box's text as written: a textarea keeps no CR
     LinkedSelection linkedSelection{*this};
     int clickDepth = 0;
+    bool groupsNamed = false; // the buttons carry their group's name from the first choice
     std::array<RowIndex, 2> tabStops{}; // the button each group is entered at
 };

@@ -112,13 +112,17 @@ void writeGroup(Design::Group group)
     std::cout << "<fieldset class=\"frame\" id=\"" << groupId(group) << "\" disabled>\n<legend>"
               << escaped(roads ? Design::roadFrameCaption : Design::sectionFrameCaption) << "</legend>\n";
     // The group is one stop of the keyboard, entered at its first button
-    // in the design's focus order until a choice is made.
+    // in the design's focus order until a choice is made. What a browser
+    // would restore of a last visit is not kept: the page starts afresh.
+    // The buttons get their group's name with the first choice (WebPage):
+    // Firefox's Tab passes a named group with nothing checked by, from
+    // outside it, and the page's program keeps the stops itself.
     const RowIndex stop = Design::firstInFocusOrder(group);
     for (const RowIndex row : Design::rowsFromTheTop(slotOf(group))) {
         const Route &route = routeAt(row);
-        std::cout << "<label class=\"button\"><input type=\"radio\" name=\"" << name << "\" id=\"" << name << "("
+        std::cout << "<label class=\"button\"><input type=\"radio\" id=\"" << name << "("
                   << row << ")\" data-group=\"" << (roads ? 1 : 2) << "\" data-row=\"" << row
-                  << "\" tabindex=\"" << (row == stop ? 0 : -1) << "\"><span>"
+                  << "\" tabindex=\"" << (row == stop ? 0 : -1) << "\" autocomplete=\"off\"><span>"
                   << escaped(roads ? route.roadNumber : route.section) << "</span></label>\n";
     }
     std::cout << "</fieldset>\n";
@@ -132,7 +136,7 @@ void writeWindow()
 {
     std::cout << "<div id=\"tralmira\">\n<main class=\"window\">\n"
               << "<h1 class=\"label\" id=\"Label1(0)\">" << escaped(Design::labelCaption) << "</h1>\n"
-              << "<textarea id=\"Text1(0)\" readonly spellcheck=\"false\" wrap=\"soft\" autofocus aria-label=\""
+              << "<textarea id=\"Text1(0)\" readonly spellcheck=\"false\" wrap=\"soft\" autocomplete=\"off\" aria-label=\""
               << escaped(Design::descriptionBoxName) << "\">" << escaped(Design::taskStatement) << "</textarea>\n"
               << "<noscript><p class=\"note\">" << escaped(noChoiceWithoutJavaScript) << "</p></noscript>\n"
               // The box's whole text on paper, which a text area prints only

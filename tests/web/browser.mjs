@@ -160,7 +160,8 @@ export async function clickAt(page, place) {
 }
 
 // What the pupil has chosen, read from the page: the checked and the bold
-// button of each group, the box's exact text, the focused control.
+// button of each group, the box's exact text, the focused control, what the
+// live region last said and what a print shows of the box.
 export async function pageState(page) {
     return page.evaluate(() => {
         const group = (name) => {
@@ -178,6 +179,7 @@ export async function pageState(page) {
             shown: document.getElementById('Text1(0)').value,
             focused: document.activeElement.id,
             announced: document.querySelector('[aria-live]').textContent,
+            printed: document.querySelector('.printout').textContent,
         };
     });
 }

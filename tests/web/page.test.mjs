@@ -451,27 +451,25 @@ async function chooseInBothGroups(page) {
     }
 }
 
-// V8 without its compilers has no WebAssembly; Chromium's own --jitless
-// switch (156) keeps WebAssembly, in an interpreter, and the page then runs
-// that build.
-test('where WebAssembly is missing the page runs its JavaScript build, which works the same', async () => {
+// The page's one build is plain JavaScript: it runs the same where the
+// browser has WebAssembly, where it has none, and in V8 without its
+// compilers (--js-flags=--jitless) or Chromium's own --jitless.
+test('the one build runs and works the same with WebAssembly or without, and without a JIT', async () => {
     const browsers = inFirefox ? [] : await Promise.all([
         launchBrowser({ args: ['--js-flags=--jitless'] }), launchBrowser({ args: ['--jitless'] })]);
     try {
         const cases = [
-            ['a browser with WebAssembly', browser, null, 'webassembly'],
+            ['a browser with WebAssembly', browser, null, 'javascript'],
             ['WebAssembly deleted before the page loads', browser,
                 () => { delete globalThis.WebAssembly; }, 'javascript'],
-            // As where a server's own policy forbids compiling WebAssembly:
-            // Emscripten reports it on the console, and the other build runs.
             ['WebAssembly that refuses to compile', browser, () => {
                 WebAssembly.instantiate = () => Promise.reject(new WebAssembly.CompileError('refused'));
-            }, 'javascript', /refused/],
+            }, 'javascript'],
         ];
         if (!inFirefox)
             cases.push(['V8 without its compilers (--js-flags=--jitless)', browsers[0], null, 'javascript'],
-                ["Chromium's --jitless", browsers[1], null, 'as the browser can']);
-        for (const [what, inBrowser, beforeLoad, build, reported = null] of cases) {
+                ["Chromium's --jitless", browsers[1], null, 'javascript']);
+        for (const [what, inBrowser, beforeLoad, build] of cases) {
             const page = await inBrowser.newPage();
             const problems = [];
             page.on('pageerror', (error) => problems.push(error.message));
@@ -481,12 +479,10 @@ test('where WebAssembly is missing the page runs its JavaScript build, which wor
                 await page.evaluateOnNewDocument(beforeLoad);
             await page.goto(pageUrl);
             await waitForProgram(page);
-            const expected = build !== 'as the browser can' ? build
-                : await page.evaluate(() => typeof WebAssembly === 'object' ? 'webassembly' : 'javascript');
-            assert.equal(await page.$eval('#tralmira', (window) => window.dataset.running), expected, what);
+            assert.equal(await page.$eval('#tralmira', (window) => window.dataset.running), build, what);
             assert.equal((await pageState(page)).text, design.taskStatement, what);
             await chooseInBothGroups(page).catch((failure) => { failure.message += ` (${what})`; throw failure; });
-            assert.deepEqual(problems.filter((problem) => !reported?.test(problem)), [], what);
+            assert.deepEqual(problems, [], what);
             await page.close();
         }
     } finally {
@@ -503,8 +499,11 @@ test('the security policy names the page\'s own scripts and style by digest, and
         assert.ok(directives.has(name), name);
         assert.ok(!directives.get(name).includes("'unsafe-inline'"), `${name}: ${directives.get(name)}`);
     }
-    assert.ok(!directives.get('script-src').includes("'unsafe-eval'"));
-    assert.ok(!directives.has('default-src') || directives.get('default-src').join() === "'none'");
+    // Nothing compiled, nothing fetched, nothing but what a directive names.
+    for (const source of ["'unsafe-eval'", "'wasm-unsafe-eval'"])
+        assert.ok(!directives.get('script-src').includes(source), `script-src: ${source}`);
+    assert.deepEqual(directives.get('default-src'), ["'none'"], 'default-src');
+    assert.ok(!directives.has('connect-src'), `connect-src: ${directives.get('connect-src')}`);
     const digest = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
     for (const [tag, name] of [['script', 'script-src'], ['style', 'style-src']]) {
         const contents = [...html.matchAll(new RegExp(`<${tag}\\b[^>]*>([^]*?)</${tag}>`, 'g'))]
@@ -626,5 +625,59 @@ test('after every choice the box is read from its start: its caret and scroll at
     await page.keyboard.up('Shift');
     assert.equal((await pageState(page)).focused, 'Text1(0)');
     assert.deepEqual(await box(), { start: 0, end: 0, top: 0 }, 'back in the box');
+    await page.close();
+});
+
+test('a Bulgarian description of the page for search engines and shared links', async () => {
+    const page = await openPage(browser);
+    const descriptions = await page.$$eval('meta[name=description]', (metas) => metas.map((meta) => meta.content));
+    assert.equal(descriptions.length, 1, 'one meta description');
+    const [text] = descriptions;
+    assert.match(text, /^[А-Я][^]*\.$/, 'Bulgarian sentences');
+    assert.ok(!/[A-Za-z]{2,}/.test(text.replace(/E\d+/g, '')), `in Cyrillic: ${text}`);
+    assert.ok(text.includes(design.label), `names the page: ${text}`);
+    assert.ok(text.length >= 50 && text.length <= 160, `${text.length} characters, as a result's snippet shows`);
+    await page.close();
+});
+
+// The top button of each group: Up stays there, as on the desktop, and
+// never wraps to the group's bottom.
+test('Up at the top of either group stays on the top button', async () => {
+    const page = await openPage(browser);
+    const rowAt = (slot, group) => routes.findIndex((route) => route[group] === slot);
+    for (const [group, slot, place] of [['Option1', 'roadSlot', roadButton(1)],
+        ['Option2', 'sectionSlot', sectionButton(1)]]) {
+        const top = rowAt(1, slot);
+        await clickAt(page, place);
+        await expectChosen(page, top);
+        for (let press = 0; press < 2; ++press) {
+            await page.keyboard.press('ArrowUp');
+            const state = await expectChosen(page, top)
+                .catch((failure) => { failure.message += ` (Up at the top of ${group})`; throw failure; });
+            assert.equal(state.focused, `${group}(${top})`);
+        }
+    }
+    await page.close();
+});
+
+// The exact window's box sets its lines 19 pixels apart, as the desktop
+// window's box does: the box shows six of them whole.
+test('in the exact window the box\'s lines stand 19 pixels apart', async () => {
+    const page = await openPage(browser, { width: 800, height: 600 });
+    const lines = await page.$eval('#Text1\\(0\\)', (box) => {
+        const style = getComputedStyle(box);
+        // The rendered text's height as the box scrolls it, for ten lines
+        // and for thirteen, both more than the box shows.
+        const heightOf = (count) => {
+            box.value = Array(count).fill('а').join('\n');
+            return box.scrollHeight;
+        };
+        const kept = box.value;
+        const ten = heightOf(10);
+        const thirteen = heightOf(13);
+        box.value = kept;
+        return { lineHeight: style.lineHeight, apart: (thirteen - ten) / 3 };
+    });
+    assert.deepEqual(lines, { lineHeight: '19px', apart: 19 });
     await page.close();
 });

@@ -8,7 +8,7 @@ import {
     widenTextSpacing,
 } from './browser.mjs';
 
-import { design, description } from './designtexts.mjs';
+import { design, description, firstStop } from './designtexts.mjs';
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -193,6 +193,85 @@ test('printed on A4 and Letter: the title, both groups and the box\'s whole text
     }
     await page.close();
 });
+
+// How many pixels of each colour a PDF of the page shows, as pdftoppm
+// renders it at 24 dots an inch.
+async function printedColours(page, printBackground, colours) {
+    const folder = mkdtempSync(join(tmpdir(), 'tralmira-print-'));
+    try {
+        const pdf = join(folder, 'page.pdf');
+        writeFileSync(pdf, await page.pdf({ format: 'A4', printBackground }));
+        const image = execFileSync('pdftoppm', ['-r', '24', '-f', '1', '-l', '1', '-singlefile', pdf]);
+        const header = image.subarray(0, 20).toString('latin1').match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+        assert.ok(header, 'pdftoppm wrote no PPM image');
+        const [width, height] = [Number(header[1]), Number(header[2])];
+        const pixels = image.subarray(header[0].length);
+        assert.equal(pixels.length, width * height * 3, 'the whole image');
+        const near = (at, [r, g, b]) => Math.abs(pixels[at] - r) <= 3 && Math.abs(pixels[at + 1] - g) <= 3
+            && Math.abs(pixels[at + 2] - b) <= 3;
+        const white = [255, 255, 255];
+        let ink = 0;
+        const counts = colours.map(() => 0);
+        for (let at = 0; at < pixels.length; at += 3) {
+            if (!near(at, white))
+                ++ink;
+            colours.forEach((colour, i) => { counts[i] += near(at, colour) ? 1 : 0; });
+        }
+        assert.ok(ink > 0, 'the page printed blank');
+        return counts;
+    } finally {
+        rmSync(folder, { recursive: true, force: true });
+    }
+}
+
+test('printed, the design\'s backgrounds follow the browser\'s setting of background graphics', async () => {
+    const page = await openPage(browser, { width: 800, height: 600 });
+    // The window's and the section buttons' colours, as large areas.
+    const backgrounds = [[192, 192, 255], [0, 255, 0]];
+    const withBackgrounds = await printedColours(page, true, backgrounds);
+    assert.ok(withBackgrounds.every((count) => count > 0), `printed with backgrounds: ${withBackgrounds}`);
+    const without = await printedColours(page, false, backgrounds);
+    assert.deepEqual(without, [0, 0], 'printed without backgrounds');
+    await page.close();
+});
+
+// Zoomed far or on a phone the window flows and is higher than the view:
+// the box has the focus at the start, yet the page opens at its title; and
+// the keyboard's way back into the box shows the box's first lines, not
+// only its top edge.
+for (const [what, viewport] of [['300 % on 1366 x 768', zoomed(1366, 768, 300)],
+    ['400 % on 1366 x 768', zoomed(1366, 768, 400)], ['a phone, 360 x 640', phone(360, 640)]]) {
+    test(`on ${what} the title is in view at the start, and Shift+Tab into the box shows its start`, async () => {
+        const page = await openPage(browser, viewport);
+        const inView = () => page.evaluate(() => {
+            const title = document.getElementById('Label1(0)').getBoundingClientRect();
+            const box = document.getElementById('Text1(0)').getBoundingClientRect();
+            const line = parseFloat(getComputedStyle(document.getElementById('Text1(0)')).lineHeight);
+            return {
+                title: title.top >= -0.5 && title.bottom <= innerHeight + 0.5,
+                // The box's top and its first five lines, or as much of
+                // the box as the view holds.
+                boxStart: box.top >= -0.5 && box.top + Math.min(box.height, 5 * line, innerHeight) <= innerHeight + 0.5,
+                focused: document.activeElement.id,
+                at: [Math.round(title.top), Math.round(box.top), innerHeight],
+            };
+        });
+        let view = await inView();
+        assert.equal(view.focused, 'Text1(0)');
+        assert.equal(view.title, true, `the title at the start: ${view.at}`);
+        await page.focus(`#${firstStop('road').replace(/[()]/g, '\\$&')}`);
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+        for (let frame = 0; frame < 3; ++frame)
+            await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+        view = await inView();
+        assert.equal(view.focused, 'Text1(0)');
+        assert.equal(view.boxStart, true, `the box's start after Shift+Tab: ${view.at}`);
+        assert.deepEqual(page.problems, []);
+        await page.close();
+    });
+}
 
 // The design's own colours: black road numbers on RGB(192, 64, 0).
 const bestPractices = ['tabindex', 'landmark-one-main', 'page-has-heading-one', 'region'];
