@@ -12,7 +12,9 @@ import { design, description } from './designtexts.mjs';
 
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import {
+    closeSync, existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, statSync, writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -24,16 +26,22 @@ const work = mkdtempSync(join(tmpdir(), 'tralmira-orca-'));
 const log = join(work, 'orca.log');
 const started = [];
 let environment;
+let orca;
 let browser;
 let page;
 
 // A program of the desktop's, in a process group of its own, so that what it
-// starts in turn (the accessibility bus) ends with it.
+// starts in turn (the accessibility bus) ends with it; its output kept in
+// the work folder. With readLine, the first line it writes to descriptor 3,
+// however long a busy machine takes to write it.
 function start(command, args, { readLine = false } = {}) {
+    const output = openSync(join(work, `${command}.out`), 'w');
     const child = spawn(command, args, {
-        env: environment, detached: true, stdio: ['ignore', 'ignore', 'ignore', readLine ? 'pipe' : 'ignore'],
+        env: environment, detached: true, stdio: ['ignore', output, output, readLine ? 'pipe' : 'ignore'],
     });
+    closeSync(output);
     started.push(child);
+    child.on('exit', (code, signal) => { child.ended = `${command} ended (${signal ?? code})`; });
     if (!readLine)
         return child;
     return new Promise((resolve, reject) => {
@@ -43,9 +51,29 @@ function start(command, args, { readLine = false } = {}) {
             if (text.includes('\n'))
                 resolve(text.split('\n')[0]);
         });
-        child.on('exit', () => reject(new Error(`${command} ended before it was ready`)));
-        setTimeout(() => reject(new Error(`${command} did not start`)), 10000);
+        child.on('exit', () => {
+            if (!text.includes('\n'))
+                reject(new Error(`${command} ended before it was ready: ${outputOf(command)}`));
+        });
     });
+}
+
+const outputOf = (command) => {
+    try {
+        return readFileSync(join(work, `${command}.out`), 'utf8').trim();
+    } catch {
+        return '(no output kept)';
+    }
+};
+
+// Waits until `ready()` holds, for as long as `child` runs: a loaded
+// machine takes longer, an ended program never gets there.
+async function waitFor(ready, child, what) {
+    while (!ready()) {
+        if (child.ended)
+            assert.fail(`${what}: ${child.ended}: ${outputOf(child.spawnfile)}`);
+        await sleep(100);
+    }
 }
 
 // What Orca spoke since the log had `from` bytes.
@@ -54,17 +82,39 @@ function spokenSince(from) {
     return [...text.matchAll(/SPEECH OUTPUT: '([^]*?)' ?[[{]/g)].map((found) => found[1].replace(/\s+/g, ' '));
 }
 
-// Does something and waits until Orca has said what `done` looks for, then
-// a little longer for anything it would say twice.
+// Until Orca's debug log has not grown for `quiet` milliseconds: Orca has
+// handled what came, however long that took.
+async function untilOrcaIsQuiet(quiet) {
+    let size = statSync(log).size;
+    let since = Date.now();
+    while (Date.now() - since < quiet) {
+        await sleep(100);
+        const now = statSync(log).size;
+        if (now !== size)
+            [size, since] = [now, Date.now()];
+    }
+}
+
+// Does something and waits until Orca has said what `done` looks for, or
+// has gone quiet without saying it, then until it is quiet for anything
+// it would say twice.
 async function heardAfter(what, action, done) {
     const from = statSync(log).size;
     await action();
-    const deadline = Date.now() + 10000;
-    while (!done(spokenSince(from)) && Date.now() < deadline)
+    let quietSince = Date.now();
+    let size = from;
+    while (!done(spokenSince(from)) && Date.now() - quietSince < 10000 && !orca.ended) {
         await sleep(100);
-    await sleep(1000);
+        const now = statSync(log).size;
+        if (now !== size)
+            [size, quietSince] = [now, Date.now()];
+    }
+    await untilOrcaIsQuiet(1000);
     const heard = spokenSince(from);
-    assert.ok(done(heard), `${what}: ${JSON.stringify(heard)}`);
+    if (!done(heard)) {
+        const focused = await page.evaluate(() => document.activeElement.id);
+        assert.fail(`${what}: ${JSON.stringify(heard)}, the page's focus on "${focused}"`);
+    }
     return heard;
 }
 
@@ -108,21 +158,25 @@ before(async () => {
         XDG_CONFIG_HOME: join(home, '.config'), XDG_DATA_HOME: join(home, '.local', 'share'),
         XDG_CACHE_HOME: join(home, '.cache'), GNOME_ACCESSIBILITY: '1',
     };
-    const display = await start('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
-        { readLine: true });
+    // Keys repeat only after a minute: on a busy machine the release of a
+    // key typed with xdotool may come late, and a repeated Tab or Down
+    // would be a second key the test never typed.
+    const display = await start('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp',
+        '-ardelay', '60000', '-arinterval', '60000'], { readLine: true });
     environment.DISPLAY = `:${display}`;
     environment.DBUS_SESSION_BUS_ADDRESS = await start('dbus-daemon',
         ['--session', '--nofork', '--print-address=3', `--address=unix:dir=${runtime}`], { readLine: true });
-    start('speech-dispatcher', ['--run-single', '--timeout', '0']);
+    const speech = start('speech-dispatcher', ['--run-single', '--timeout', '0']);
     const socket = join(runtime, 'speech-dispatcher', 'speechd.sock');
-    for (let wait = 0; wait < 100 && !existsSync(socket); ++wait)
-        await sleep(100);
+    await waitFor(() => existsSync(socket), speech, 'speech-dispatcher\'s socket');
     writeFileSync(log, '');
-    start('orca', [`--debug-file=${log}`]);
-    const deadline = Date.now() + 30000;
-    while (!spokenSince(0).includes('Screen reader on.') && Date.now() < deadline)
-        await sleep(200);
-    assert.ok(spokenSince(0).includes('Screen reader on.'), 'Orca started');
+    // Orca refuses to start beside another Orca of the same user that
+    // `pgrep -u <uid> -x orca` finds, such as the contributor's own: this
+    // one runs in a process namespace of its own, where it sees only
+    // itself, and leaves the other running.
+    orca = start('unshare', ['--user', '--map-current-user', '--pid', '--fork', '--mount-proc',
+        'orca', `--debug-file=${log}`]);
+    await waitFor(() => spokenSince(0).includes('Screen reader on.'), orca, 'Orca started');
 
     browser = await launchBrowser({ headless: false, env: environment });
     page = (await browser.pages())[0] ?? await browser.newPage();
@@ -134,6 +188,13 @@ before(async () => {
 
 after(async () => {
     await browser?.close();
+    // Orca first, inside its namespace, so that unshare reaps it and ends.
+    if (orca && !orca.ended) {
+        const inside = readFileSync(`/proc/${orca.pid}/task/${orca.pid}/children`, 'utf8').split(' ').filter(Boolean);
+        for (const pid of inside)
+            process.kill(Number(pid), 'SIGKILL');
+        await new Promise((resolve) => (orca.ended ? resolve() : orca.on('exit', resolve)));
+    }
     for (const child of started.reverse()) {
         try {
             process.kill(-child.pid, 'SIGKILL');
