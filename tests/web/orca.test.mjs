@@ -1,5 +1,6 @@
 // The web page heard through Orca in Firefox ESR, as a blind pupil hears
-// it: Debian's Orca on an X server of its own, with a session bus, an
+// it: Debian's Orca, in a process namespace of its own, on an X server of
+// its own, with a session bus, an
 // accessibility bus and a speech-dispatcher of its own, the keys typed on
 // that server so that Orca meets them first, and what Orca spoke read from
 // its debug log. Orca on the web reads a radio button in its browse mode,
