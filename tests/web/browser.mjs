@@ -69,6 +69,10 @@ export async function launchBrowser({ args: extraArgs = [], minimumFontSize, hea
         options = { executablePath: chromiumPath(), args };
     }
     const browser = await puppeteer.launch({ ...options, headless, ...(env ? { env } : {}) });
+    if (inFirefox) {
+        const newPage = browser.newPage.bind(browser);
+        browser.newPage = async (...args) => sayWhenFirefoxIsTooOld(await newPage(...args));
+    }
     const close = browser.close.bind(browser);
     browser.close = async () => {
         await close();
@@ -76,6 +80,27 @@ export async function launchBrowser({ args: extraArgs = [], minimumFontSize, hea
         rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     };
     return browser;
+}
+
+// Puppeteer sets a viewport in Firefox with WebDriver BiDi's
+// emulation.setScreenOrientationOverride, which Firefox ESR 140 (Debian 12
+// without its security updates) lacks: said in one line, with what to
+// install, rather than as the protocol's "unknown command".
+export function sayWhenFirefoxIsTooOld(page) {
+    const setViewport = page.setViewport.bind(page);
+    page.setViewport = async (...args) => {
+        try {
+            return await setViewport(...args);
+        } catch (error) {
+            if (!/setScreenOrientationOverride/.test(error.message))
+                throw error;
+            const version = await page.browser().version();
+            throw new Error(`${version} is too old for these tests: they need Firefox ESR 153 or newer, `
+                + 'whose WebDriver BiDi has emulation.setScreenOrientationOverride '
+                + '(on Debian 12, firefox-esr from bookworm-security)');
+        }
+    };
+    return page;
 }
 
 // The page opened from its file, at a fixed viewport, once its program has

@@ -7,7 +7,7 @@
 // where Down moves its reading cursor; Space and a click choose, and in
 // focus mode (Orca+A) the arrows choose as on the desktop.
 
-import { launchBrowser, pageUrl } from './browser.mjs';
+import { launchBrowser, pageUrl, sayWhenFirefoxIsTooOld } from './browser.mjs';
 
 import { design, description } from './designtexts.mjs';
 
@@ -180,7 +180,7 @@ before(async () => {
     await waitFor(() => spokenSince(0).includes('Screen reader on.'), orca, 'Orca started');
 
     browser = await launchBrowser({ headless: false, env: environment });
-    page = (await browser.pages())[0] ?? await browser.newPage();
+    page = sayWhenFirefoxIsTooOld((await browser.pages())[0] ?? await browser.newPage());
     await page.setViewport({ width: 800, height: 600 });
     await page.goto(pageUrl);
     await page.waitForSelector('#tralmira[data-running]');
