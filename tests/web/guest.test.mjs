@@ -87,6 +87,10 @@ test('in another site\'s frame the page leaves the course\'s focus alone, and ta
         return { x: box.x + element.clientLeft, y: box.y + element.clientTop };
     });
     await page.mouse.click(frame.x + window.x + 3, frame.y + window.y + 3);
+    // Once the frame's document has the focus, and a task later, when what
+    // the page does on its focus has run.
+    await guestFrame.waitForFunction(() => document.hasFocus());
+    await guestFrame.evaluate(() => new Promise((resolve) => setTimeout(resolve)));
     assert.equal(await focusedIn(course), 'page: Text1(0)');
     await page.keyboard.type('c');
     assert.equal(await page.$eval('#search', (search) => search.value), 'ab');
