@@ -83,7 +83,7 @@ wine_packages=(
 )
 
 # What the web page needs: Emscripten (with Node.js) to compile the program
-# to WebAssembly, fontTools to cut the fonts down to the page's characters.
+# to plain JavaScript, fontTools to cut the fonts down to the page's characters.
 web_packages=(
     cmake ninja-build emscripten fonttools
 )
