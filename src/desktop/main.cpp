@@ -1,3 +1,4 @@
+#include "drawingthreads.h"
 #include "localenotice.h"
 #include "platformstartguard.h"
 #include "startupplan.h"
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
 #endif
     if (!plan.platform.empty())
         qputenv("QT_QPA_PLATFORM", plan.platform.c_str());
+    DrawingThreads::drawOnTheWindowsThread();
 
     PlatformStartGuard guard(plan.unreachableDisplay, plan.missingPlatform);
     const std::unique_ptr<QApplication> app = TralmiraApplication::createApplication(argc, argv);
@@ -39,6 +41,7 @@ int main(int argc, char *argv[])
 #endif
 
     Tralmira window;
+    DrawingThreads::keepOnePoolThread();
     window.Form_Load();
     window.show();
     return QApplication::exec();
