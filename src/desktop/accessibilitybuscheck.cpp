@@ -1,46 +1,26 @@
 #include "accessibilitybuscheck.h"
 
+#include "sessionbusondisplay.h"
+
 #include <dbus/dbus.h>
 
-#include <condition_variable>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
-#include <mutex>
-#include <optional>
-#include <string>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
-
-// What the asking thread and the program share; the thread keeps it alive
-// where the program stops waiting for it.
-struct AccessibilityBusCheck::Asking
-{
-    std::mutex mutex;
-    std::condition_variable answered;
-    bool sessionBusAnswered = false;
-    bool done = false;
-
-    void mark(bool Asking::*what)
-    {
-        const std::lock_guard lock(mutex);
-        this->*what = true;
-        answered.notify_all();
-    }
-
-    bool waitFor(bool Asking::*what, std::chrono::steady_clock::time_point deadline)
-    {
-        std::unique_lock lock(mutex);
-        return answered.wait_until(lock, deadline, [&] { return this->*what; });
-    }
-};
 
 namespace {
 
 constexpr const char *launcherName = "org.a11y.Bus";
 constexpr const char *launcherPath = "/org/a11y/bus";
 
-// A private connection, closed when done with: the program's own calls
-// never share Qt's.
+// A private connection, closed when done with. Every call waits as long as
+// the bus takes: the asking process is there to wait.
 struct Connection
 {
     DBusConnection *bus = nullptr;
@@ -58,11 +38,6 @@ struct Connection
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // The bus's Hello, asked by hand: dbus_bus_register() holds libdbus's
-    // lock of every bus connection of the process until the bus answers,
-    // and Qt, which registers its own session-bus connection meanwhile (Qt
-    // 6.8 as the application is made), would wait as long, for good where
-    // the bus's daemon is stopped.
     bool hello()
     {
         DBusMessage *reply = call(dbus_message_new_method_call(
@@ -88,7 +63,7 @@ struct Connection
         DBusError error;
         dbus_error_init(&error);
         DBusMessage *reply =
-            dbus_connection_send_with_reply_and_block(bus, message, DBUS_TIMEOUT_USE_DEFAULT, &error);
+            dbus_connection_send_with_reply_and_block(bus, message, DBUS_TIMEOUT_INFINITE, &error);
         dbus_message_unref(message);
         dbus_error_free(&error);
         return reply;
@@ -100,8 +75,8 @@ std::string variable(const StartupMessages::EnvironmentLookup &environment, cons
     return environment(name).value_or(std::string());
 }
 
-// The session bus as libdbus finds it: the variable, or the user's bus in
-// the runtime folder; empty where libdbus would start one of its own.
+// The session bus as libdbus finds it before it would start one: the
+// variable, or the user's bus in the runtime folder.
 std::string sessionAddress(const StartupMessages::EnvironmentLookup &environment)
 {
     const std::string named = variable(environment, "DBUS_SESSION_BUS_ADDRESS");
@@ -116,24 +91,35 @@ std::string sessionAddress(const StartupMessages::EnvironmentLookup &environment
     return {};
 }
 
-// What the bridge asks of org.a11y.Bus's owner, and where that owner keeps
-// the accessibility bus; empty where it names none.
-std::string askLauncher(Connection &session)
+// A boolean property of the launcher's org.a11y.Status; false where it
+// answers with an error.
+bool launcherStatus(Connection &session, const char *property)
 {
-    DBusMessage *status = dbus_message_new_method_call(launcherName, launcherPath,
-                                                       DBUS_INTERFACE_PROPERTIES, "Get");
+    DBusMessage *get = dbus_message_new_method_call(launcherName, launcherPath,
+                                                    DBUS_INTERFACE_PROPERTIES, "Get");
     const char *interface = "org.a11y.Status";
-    const char *property = "ScreenReaderEnabled";
-    dbus_message_append_args(status, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
+    dbus_message_append_args(get, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
                              DBUS_TYPE_INVALID);
-    if (DBusMessage *reply = session.call(status))
-        dbus_message_unref(reply);
-    else
-        return {};
+    DBusMessage *reply = session.call(get);
+    if (!reply)
+        return false;
+    dbus_bool_t value = FALSE;
+    DBusMessageIter iter;
+    DBusMessageIter inner;
+    if (dbus_message_iter_init(reply, &iter) && dbus_message_iter_get_arg_type(&iter) == DBUS_TYPE_VARIANT) {
+        dbus_message_iter_recurse(&iter, &inner);
+        if (dbus_message_iter_get_arg_type(&inner) == DBUS_TYPE_BOOLEAN)
+            dbus_message_iter_get_basic(&inner, &value);
+    }
+    dbus_message_unref(reply);
+    return value;
+}
 
-    DBusMessage *where = dbus_message_new_method_call(launcherName, launcherPath, launcherName,
-                                                      "GetAddress");
-    DBusMessage *reply = session.call(where);
+// Where the launcher keeps the accessibility bus; empty where it names none.
+std::string launcherAddress(Connection &session)
+{
+    DBusMessage *reply = session.call(
+        dbus_message_new_method_call(launcherName, launcherPath, launcherName, "GetAddress"));
     if (!reply)
         return {};
     std::string address;
@@ -156,77 +142,200 @@ bool launcherIsThere(Connection &session)
     return owned;
 }
 
-} // namespace
-
-// The calls the bridge would make, in its order; any answer, an error too,
-// is an answer: only silence keeps the bridge waiting.
-void AccessibilityBusCheck::ask(Asking &asking, const std::string &session,
-                                const std::string &accessibility)
+void tell(int out, const std::string &line)
 {
-    std::optional<Connection> bus;
-    if (!session.empty())
-        bus.emplace(session);
-    asking.mark(&Asking::sessionBusAnswered);
+    const std::string whole = line + '\n';
+    std::size_t written = 0;
+    while (written < whole.size()) {
+        const ssize_t n = write(out, whole.data() + written, whole.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        written += static_cast<std::size_t>(n);
+    }
+}
+
+// The asking process: the calls Qt's bridge would make, in its order, each
+// told on the pipe as it is answered.
+[[noreturn]] void ask(int out, std::string session, const std::string &accessibility,
+                      const std::string &display)
+{
+    if (accessibility.empty() && session.empty() && !display.empty()) {
+        session = SessionBusOnDisplay::address(display);
+        if (!session.empty())
+            tell(out, "display " + session);
+    }
     if (!accessibility.empty()) {
         Connection named(accessibility);
-    } else if (bus && bus->bus && launcherIsThere(*bus)) {
-        if (const std::string address = askLauncher(*bus); !address.empty())
-            Connection behind(address);
+        tell(out, named.bus ? "accessibility 1 " + accessibility : "none");
+        _exit(0);
     }
-    asking.mark(&Asking::done);
+    if (session.empty()) {
+        tell(out, "none");
+        _exit(0);
+    }
+    Connection bus(session);
+    tell(out, "session");
+    if (!bus.bus || !launcherIsThere(bus)) {
+        tell(out, "none");
+        _exit(0);
+    }
+    const bool wanted = launcherStatus(bus, "ScreenReaderEnabled") || launcherStatus(bus, "IsEnabled");
+    const std::string address = launcherAddress(bus);
+    if (address.empty()) {
+        tell(out, "none");
+        _exit(0);
+    }
+    Connection behind(address);
+    tell(out, behind.bus ? std::string("accessibility ") + (wanted ? "1 " : "0 ") + address : "none");
+    _exit(0);
 }
+
+// A bus address of no transport at all: libdbus fails on it at once and
+// starts nothing.
+constexpr const char *noBus = "disabled:";
+
+} // namespace
 
 AccessibilityBusCheck::AccessibilityBusCheck(const StartupMessages::EnvironmentLookup &environment,
                                              std::chrono::steady_clock::time_point deadline)
-    : asking(std::make_shared<Asking>()), until(deadline)
+    : until(deadline)
 {
     // Qt reads AT_SPI_BUS_ADDRESS before anything else, and then asks the
     // session bus nothing for its bridge.
     const std::string accessibility = variable(environment, "AT_SPI_BUS_ADDRESS");
     const std::string session = sessionAddress(environment);
+    const std::string display = variable(environment, "DISPLAY");
+    accessibilityBusNamed = !accessibility.empty();
     sessionBusNamed = !session.empty();
-    if (accessibility.empty() && session.empty()) {
-        asking->sessionBusAnswered = asking->done = true;
+    if (accessibility.empty() && session.empty() && display.empty()) {
+        finished = true;
         return;
     }
-    dbus_threads_init_default();
-    // Detached: a thread stuck on a silent bus must not keep the program
-    // from ending.
-    std::thread([shared = asking, session, accessibility] {
-        ask(*shared, session, accessibility);
-    }).detach();
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        finished = true;
+        return;
+    }
+    const pid_t parent = getpid();
+    asker = fork();
+    if (asker == 0) {
+        close(ends[0]);
+        // Ends with the program, however it ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(0);
+        ask(ends[1], session, accessibility, display);
+    }
+    close(ends[1]);
+    if (asker < 0) {
+        close(ends[0]);
+        finished = true;
+        return;
+    }
+    channel = ends[0];
+    fcntl(channel, F_SETFL, fcntl(channel, F_GETFL) | O_NONBLOCK);
 }
 
-AccessibilityBusCheck::~AccessibilityBusCheck() = default;
-
-namespace {
-
-// A bus address of no transport at all: libdbus fails on it at once and
-// starts nothing. Named as the accessibility bus, it is the one thing Qt's
-// bridge tries, and nothing on the session bus.
-constexpr const char *noBus = "disabled:";
-
-} // namespace
-
-void AccessibilityBusCheck::settleSessionBus(StartupMessages::Language language)
+AccessibilityBusCheck::~AccessibilityBusCheck()
 {
-    if (!sessionBusNamed) {
-        setenv("DBUS_SESSION_BUS_ADDRESS", noBus, 1);
+    endAsking();
+}
+
+void AccessibilityBusCheck::endAsking()
+{
+    if (channel >= 0) {
+        close(channel);
+        channel = -1;
+    }
+    if (asker > 0) {
+        kill(asker, SIGKILL);
+        waitpid(asker, nullptr, 0);
+        asker = -1;
+    }
+}
+
+// Takes every whole line that has come, and notes what it tells.
+void AccessibilityBusCheck::readAvailable()
+{
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = read(channel, buffer, sizeof buffer);
+        if (n > 0) {
+            received.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            finished = true; // the asking process has ended
+        break;
+    }
+    for (std::size_t end; (end = received.find('\n')) != std::string::npos;) {
+        const std::string line = received.substr(0, end);
+        received.erase(0, end + 1);
+        if (line.starts_with("display "))
+            foundOnDisplay = line.substr(8);
+        else if (line == "session")
+            sessionAnswered = true;
+        else if (line == "none")
+            finished = true;
+        else if (line.starts_with("accessibility ") && line.size() > 16) {
+            answer = Answer{line.substr(16), line[14] == '1'};
+            finished = true;
+        }
+    }
+}
+
+bool AccessibilityBusCheck::waitForLine(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+        return false;
+    pollfd watched{channel, POLLIN, 0};
+    return poll(&watched, 1, static_cast<int>(left.count())) > 0;
+}
+
+void AccessibilityBusCheck::settle(StartupMessages::Language language)
+{
+    while (!finished && waitForLine(until))
+        readAvailable();
+    if (!finished)
+        readAvailable();
+    if (foundOnDisplay && !sessionBusNamed) {
+        sessionBusNamed = true;
+        setenv("DBUS_SESSION_BUS_ADDRESS", foundOnDisplay->c_str(), 1);
+    }
+    // An X server that has not told of a session bus by now is taken to
+    // have none, as where none is named.
+    if (finished || (!sessionBusNamed && !accessibilityBusNamed)) {
+        if (!sessionBusNamed)
+            setenv("DBUS_SESSION_BUS_ADDRESS", noBus, 1);
+        endAsking();
         return;
     }
-    if (asking->waitFor(&Asking::sessionBusAnswered, until))
-        return;
+    // Off every bus for now: Qt's bridge starts unconnected, and is joined
+    // to the accessibility bus once it answers.
+    const bool sessionSilent = !accessibilityBusNamed && !sessionAnswered;
     setenv("DBUS_SESSION_BUS_ADDRESS", noBus, 1);
-    setenv("AT_SPI_BUS_ADDRESS", noBus, 1);
-    StartupMessages::say(StartupMessages::silentSessionBus(language));
-    settled = true;
+    unsetenv("AT_SPI_BUS_ADDRESS");
+    StartupMessages::say(sessionSilent ? StartupMessages::silentSessionBus(language)
+                                       : StartupMessages::silentAccessibilityBus(language));
+    late = true;
 }
 
-void AccessibilityBusCheck::settleAccessibilityBus(StartupMessages::Language language)
+std::optional<AccessibilityBusCheck::Answer> AccessibilityBusCheck::takeAnswer()
 {
-    if (settled || asking->waitFor(&Asking::done, until))
-        return;
-    setenv("AT_SPI_BUS_ADDRESS", noBus, 1);
-    StartupMessages::say(StartupMessages::silentAccessibilityBus(language));
-    settled = true;
+    if (channel < 0)
+        return std::nullopt;
+    readAvailable();
+    if (!finished)
+        return std::nullopt;
+    std::optional<Answer> given = answer;
+    answer.reset();
+    late = false;
+    endAsking();
+    return given;
 }

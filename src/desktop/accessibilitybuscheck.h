@@ -3,20 +3,35 @@
 #include "startupmessages.h"
 
 #include <chrono>
-#include <memory>
+#include <optional>
 #include <string>
+#include <sys/types.h>
 
 // Asks, before Qt can, whether the buses that Qt's accessibility bridge
 // connects to answer: the session bus, the owner of org.a11y.Bus on it
 // (the accessibility bus's launcher) and the accessibility bus itself, or
 // the bus AT_SPI_BUS_ADDRESS names. Qt asks them on the GUI thread with
 // calls that block for 25 seconds each, or for good where a bus's daemon is
-// stopped, before the window is ever shown. The questions go out on a thread
-// of their own, while the program starts, and the program waits for them
-// no longer than until a deadline.
+// stopped, before the window is ever shown.
+//
+// The questions go out from a process of its own, forked before the program
+// makes any thread: the program changes its environment for Qt while a
+// question may still be inside libdbus, which reads it, and a process keeps
+// its own copy. It asks without a time limit and tells what it learns on a
+// pipe, so that a bus that answers late is still joined; it ends with the
+// program.
 class AccessibilityBusCheck
 {
 public:
+    // What the asking process tells once the accessibility bus answers.
+    struct Answer
+    {
+        std::string address;
+        // As the launcher tells it (IsEnabled or ScreenReaderEnabled); a bus
+        // that AT_SPI_BUS_ADDRESS names is wanted, as Qt takes it.
+        bool wanted = false;
+    };
+
     // Starts asking at once.
     AccessibilityBusCheck(const StartupMessages::EnvironmentLookup &environment,
                           std::chrono::steady_clock::time_point deadline);
@@ -24,25 +39,38 @@ public:
     AccessibilityBusCheck(const AccessibilityBusCheck &) = delete;
     AccessibilityBusCheck &operator=(const AccessibilityBusCheck &) = delete;
 
-    // Before the application object, whose platform theme may join the
-    // session bus: where the session bus has not answered by the deadline,
-    // keeps Qt off it and says so in one line; where none is named, keeps
-    // libdbus from starting one of its own through dbus-launch, which would
-    // outlive the program.
-    void settleSessionBus(StartupMessages::Language language);
+    // Before the application object: waits for the answers no longer than
+    // the deadline. Where the session bus is known only to the X server
+    // (dbus-launch --autolaunch), names it for Qt as libdbus would find it;
+    // where none is named or found, keeps libdbus from starting one through
+    // dbus-launch, which would outlive the program. Where a bus has not
+    // answered, keeps Qt off the buses, so that its bridge starts
+    // unconnected and nothing waits, and says so in one line.
+    void settle(StartupMessages::Language language);
 
-    // Before the first widget, which makes Qt's accessibility bridge: where
-    // the launcher or the accessibility bus has not answered by the deadline,
-    // names the bridge a bus that fails at once, so that it never waits, and
-    // says so in one line.
-    void settleAccessibilityBus(StartupMessages::Language language);
+    // After settle(): whether the program is to join the accessibility bus
+    // once the asking process tells it answers.
+    bool joinsLate() const { return late; }
+    // The pipe that answer comes on, to watch; -1 where none is awaited.
+    int answers() const { return late ? channel : -1; }
+    // Reads what came on the pipe: the answer once it is whole; nothing
+    // while it is not, or where the asking process ended without one.
+    std::optional<Answer> takeAnswer();
 
 private:
-    struct Asking;
-    static void ask(Asking &asking, const std::string &session, const std::string &accessibility);
+    void readAvailable();
+    bool waitForLine(std::chrono::steady_clock::time_point deadline);
+    void endAsking();
 
-    std::shared_ptr<Asking> asking;
+    pid_t asker = -1;
+    int channel = -1;
+    std::string received;
     std::chrono::steady_clock::time_point until;
     bool sessionBusNamed = false;
-    bool settled = false;
+    bool accessibilityBusNamed = false;
+    bool sessionAnswered = false;
+    bool finished = false;
+    std::optional<std::string> foundOnDisplay;
+    std::optional<Answer> answer;
+    bool late = false;
 };

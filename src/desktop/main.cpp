@@ -6,6 +6,7 @@
 #include "tralmiraapplication.h"
 
 #ifdef TRALMIRA_CHECKS_ACCESSIBILITY_BUS
+#include "accessibilitybridgejoin.h"
 #include "accessibilitybuscheck.h"
 #endif
 
@@ -25,7 +26,7 @@ int main(int argc, char *argv[])
     // What has not answered within half a second counts as silent.
     AccessibilityBusCheck buses(processEnvironment,
                                 std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
-    buses.settleSessionBus(plan.language);
+    buses.settle(plan.language);
 #endif
     if (!plan.platform.empty())
         qputenv("QT_QPA_PLATFORM", plan.platform.c_str());
@@ -37,7 +38,8 @@ int main(int argc, char *argv[])
     if (!TralmiraApplication::prepare(*app))
         return 1;
 #ifdef TRALMIRA_CHECKS_ACCESSIBILITY_BUS
-    buses.settleAccessibilityBus(plan.language);
+    if (buses.joinsLate())
+        AccessibilityBridgeJoin::joinWhenAnswered(buses, plan.language, app.get());
 #endif
 
     Tralmira window;

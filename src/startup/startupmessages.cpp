@@ -40,6 +40,11 @@ std::string withoutScreenReader(Language language)
                   "Тралмира започва без поддръжка за екранен четец");
 }
 
+std::string untilItAnswers(Language language)
+{
+    return inBoth(language, " until the bus answers", ", докато шината не отговори");
+}
+
 } // namespace
 
 Language userLanguage(const EnvironmentLookup &environment)
@@ -100,14 +105,23 @@ std::string silentSessionBus(Language language)
 {
     return std::string(inBoth(language, "tralmira: the D-Bus session bus does not answer; ",
                               "tralmira: сесийната шина на D-Bus не отговаря; "))
-           + withoutScreenReader(language);
+           + withoutScreenReader(language) + untilItAnswers(language);
 }
 
 std::string silentAccessibilityBus(Language language)
 {
     return std::string(inBoth(language, "tralmira: the accessibility bus (AT-SPI) does not answer; ",
                               "tralmira: шината за достъпност (AT-SPI) не отговаря; "))
-           + withoutScreenReader(language);
+           + withoutScreenReader(language) + untilItAnswers(language);
+}
+
+std::string joinedAccessibilityBus(Language language)
+{
+    return inBoth(language,
+                  "tralmira: the accessibility bus (AT-SPI) answers now; screen readers can read"
+                  " Tralmira",
+                  "tralmira: шината за достъпност (AT-SPI) вече отговаря; екранните четци могат да"
+                  " четат Тралмира");
 }
 
 std::string unknownOption(Language language, const std::string &option)

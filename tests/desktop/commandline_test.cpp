@@ -215,16 +215,16 @@ TEST(CommandLine, ItsOwnLinesAreInTheUsersLanguage)
          "tralmira: непозната опция „--bogus“; tralmira --help изрежда опциите"},
         {"a silent session bus", {}, {display, "DBUS_SESSION_BUS_ADDRESS=" + bus.address()}, true,
          "tralmira: the D-Bus session bus does not answer; Tralmira starts without screen reader"
-         " support",
+         " support until the bus answers",
          "tralmira: сесийната шина на D-Bus не отговаря; Тралмира започва без поддръжка за"
-         " екранен четец"},
+         " екранен четец, докато шината не отговори"},
         {"a silent accessibility bus", {},
          {display, "DBUS_SESSION_BUS_ADDRESS=disabled:", "AT_SPI_BUS_ADDRESS=" + bus.address()},
          true,
          "tralmira: the accessibility bus (AT-SPI) does not answer; Tralmira starts without"
-         " screen reader support",
+         " screen reader support until the bus answers",
          "tralmira: шината за достъпност (AT-SPI) не отговаря; Тралмира започва без поддръжка за"
-         " екранен четец"},
+         " екранен четец, докато шината не отговори"},
     };
     for (const auto &each : cases) {
         for (const char *locale : {"C.UTF-8", "en_GB.UTF-8", "bg_BG.UTF-8"}) {

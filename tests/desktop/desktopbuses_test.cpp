@@ -25,10 +25,10 @@ namespace {
 
 constexpr const char *silentSession =
     "tralmira: the D-Bus session bus does not answer; Tralmira starts without screen reader"
-    " support\n";
+    " support until the bus answers\n";
 constexpr const char *silentAccessibility =
     "tralmira: the accessibility bus (AT-SPI) does not answer; Tralmira starts without screen"
-    " reader support\n";
+    " reader support until the bus answers\n";
 
 // A session bus of the test's own, whose daemon starts the accessibility
 // bus's launcher when asked for it, as a desktop session's does.
