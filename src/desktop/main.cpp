@@ -1,3 +1,4 @@
+#include "addressspace.h"
 #include "drawingthreads.h"
 #include "localenotice.h"
 #include "platformstartguard.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char *argv[])
 {
+    AddressSpace::keepSmall();
     quietLocaleSwitchNotice();
     const StartupPlan plan = planStartup({argv + 1, argv + argc}, processEnvironment);
     if (plan.action == StartupPlan::Action::AnswerCommandLine)
