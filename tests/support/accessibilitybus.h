@@ -40,6 +40,8 @@ public:
     // Why the bus is not there; empty when it is.
     const std::string &failure() const { return problem; }
     const std::string &sessionAddress() const { return address; }
+    // The session bus's daemon, for a test that stops it for a while.
+    pid_t sessionDaemon() const { return daemon ? daemon->process() : -1; }
 
     // The accessible application of a process, once it has joined the bus.
     Accessible application(pid_t pid, std::chrono::milliseconds timeout);

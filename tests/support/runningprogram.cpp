@@ -11,7 +11,8 @@
 
 RunningProgram::RunningProgram(const std::vector<std::string> &command, double scale,
                                std::chrono::milliseconds startTimeout,
-                               const std::vector<std::string> &environment, ScreenSize screen)
+                               const std::vector<std::string> &environment, ScreenSize screen,
+                               const SessionSetup &setup)
     : factor(scale)
 {
     // Without them the program would fall back to its own serif, and a test
@@ -33,6 +34,8 @@ RunningProgram::RunningProgram(const std::vector<std::string> &command, double s
         return;
     }
     std::filesystem::create_directory(runtimeDir / "home");
+    if (setup)
+        setup(server->display());
     // The given variables first, as they win over the defaults after them.
     std::vector<std::string> variables;
     std::copy_if(environment.begin(), environment.end(), std::back_inserter(variables),

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <string>
@@ -27,11 +28,16 @@ struct ScreenSize
 class RunningProgram
 {
 public:
+    // What a test sets up on the X server before the program starts, given
+    // the display's name.
+    using SessionSetup = std::function<void(const std::string &display)>;
+
     // environment: variables for the program, in place of the defaults of
     // the same name; a name alone, without "=", leaves that default out.
     RunningProgram(const std::vector<std::string> &command, double scale,
                    std::chrono::milliseconds startTimeout,
-                   const std::vector<std::string> &environment = {}, ScreenSize screen = {});
+                   const std::vector<std::string> &environment = {}, ScreenSize screen = {},
+                   const SessionSetup &setup = {});
     ~RunningProgram();
     RunningProgram(const RunningProgram &) = delete;
     RunningProgram &operator=(const RunningProgram &) = delete;

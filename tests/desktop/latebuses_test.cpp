@@ -1,0 +1,185 @@
+// The built program where the session bus answers only after the window is
+// up, and where the session bus is known only to the X server: the window
+// comes at once all the same, and the program ends up where a screen reader
+// reads it, saying in one line what it did.
+
+#include "accessibilitybus.h"
+#include "childprocess.h"
+#include "filecontents.h"
+#include "runningprogram.h"
+#include "temporaryfolder.h"
+
+#include <dbus/dbus.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char *silentSession =
+    "tralmira: the D-Bus session bus does not answer; Tralmira starts without screen reader"
+    " support until the bus answers\n";
+constexpr const char *joined =
+    "tralmira: the accessibility bus (AT-SPI) answers now; screen readers can read Tralmira\n";
+
+// A process stopped for as long as the object lives.
+struct Stopped
+{
+    explicit Stopped(pid_t process) : pid(process) { kill(pid, SIGSTOP); }
+    ~Stopped() { resume(); }
+    void resume()
+    {
+        if (pid > 0)
+            kill(pid, SIGCONT);
+        pid = -1;
+    }
+    pid_t pid;
+};
+
+void expectItCloses(RunningProgram &program)
+{
+    program.x11().requestClose(program.window());
+    const std::optional<int> status = program.process().waitForExit(10s);
+    ASSERT_TRUE(status) << "the program " << program.process().ending();
+    EXPECT_EQ(*status, 0);
+}
+
+// The processes connected to a bus, by the bus daemon's own word.
+std::vector<pid_t> processesOn(const std::string &address)
+{
+    std::vector<pid_t> found;
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection *bus = dbus_connection_open_private(address.c_str(), &error);
+    if (!bus || !dbus_bus_register(bus, &error)) {
+        dbus_error_free(&error);
+        if (bus)
+            dbus_connection_unref(bus);
+        return found;
+    }
+    const auto call = [&](const char *method, const char *argument) {
+        DBusMessage *message = dbus_message_new_method_call(
+            DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, method);
+        if (argument)
+            dbus_message_append_args(message, DBUS_TYPE_STRING, &argument, DBUS_TYPE_INVALID);
+        DBusMessage *reply = dbus_connection_send_with_reply_and_block(bus, message, 10000, nullptr);
+        dbus_message_unref(message);
+        return reply;
+    };
+    if (DBusMessage *names = call("ListNames", nullptr)) {
+        char **list = nullptr;
+        int count = 0;
+        if (dbus_message_get_args(names, nullptr, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING, &list, &count,
+                                  DBUS_TYPE_INVALID)) {
+            for (int i = 0; i < count; ++i) {
+                if (list[i][0] != ':')
+                    continue;
+                if (DBusMessage *reply = call("GetConnectionUnixProcessID", list[i])) {
+                    dbus_uint32_t pid = 0;
+                    if (dbus_message_get_args(reply, nullptr, DBUS_TYPE_UINT32, &pid,
+                                              DBUS_TYPE_INVALID))
+                        found.push_back(static_cast<pid_t>(pid));
+                    dbus_message_unref(reply);
+                }
+            }
+            dbus_free_string_array(list);
+        }
+        dbus_message_unref(names);
+    }
+    dbus_connection_close(bus);
+    dbus_connection_unref(bus);
+    return found;
+}
+
+std::string machineId()
+{
+    for (const char *file : {"/var/lib/dbus/machine-id", "/etc/machine-id"}) {
+        std::ifstream in(file);
+        std::string id;
+        if (in >> id)
+            return id;
+    }
+    return {};
+}
+
+} // namespace
+
+// As a bare Qt program waits for such a bus, is heard once it answers; the
+// program shows its window while the bus is silent, and joins it then.
+TEST(LateBuses, TheSessionBusSilentAtStartThenAnswering)
+{
+    AccessibilityBus &buses = AccessibilityBus::instance();
+    ASSERT_EQ(buses.failure(), "");
+    Stopped session(buses.sessionDaemon());
+    const auto stoppedAt = std::chrono::steady_clock::now();
+
+    RunningProgram program({TRALMIRA_PROGRAM}, 1, 30s,
+                           {"DBUS_SESSION_BUS_ADDRESS=" + buses.sessionAddress(),
+                            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    ASSERT_EQ(program.failure(), "") << "no window while the session bus was silent";
+    EXPECT_EQ(program.errors(), silentSession);
+
+    // Silent for three seconds in all, as a session's bus still starting.
+    std::this_thread::sleep_until(stoppedAt + 3s);
+    session.resume();
+    const Accessible application = buses.application(program.process().id(), 60s);
+    ASSERT_TRUE(application) << "the program never joined the accessibility bus: "
+                             << program.errors();
+    EXPECT_TRUE(findIn(application.get(), ATSPI_ROLE_RADIO_BUTTON, "E79"))
+        << "the window's buttons are not on the bus";
+    EXPECT_TRUE(waitUntil([&] { return program.errors() == std::string(silentSession) + joined; },
+                          10s))
+        << program.errors();
+    expectItCloses(program);
+}
+
+// dbus-launch --autolaunch keeps the bus's address on the X server alone, as
+// after su or with some display managers; libdbus, and so a bare Qt program,
+// finds it there. The program joins it, and starts none of its own.
+TEST(LateBuses, TheSessionBusKnownOnlyToTheXServer)
+{
+    const std::string id = machineId();
+    ASSERT_NE(id, "") << "no machine id in /var/lib/dbus/machine-id or /etc/machine-id, which"
+                         " dbus-launch --autolaunch needs";
+    const std::filesystem::path folder = newTemporaryFolder("autolaunch");
+    std::filesystem::create_directory(folder / "home");
+    std::string address;
+    pid_t daemon = -1;
+    RunningProgram program(
+        {TRALMIRA_PROGRAM}, 1, 30s, {"DBUS_SESSION_BUS_ADDRESS"}, {},
+        [&](const std::string &display) {
+            ChildProcess launch({"/usr/bin/dbus-launch", "--autolaunch=" + id, "--sh-syntax"},
+                                {"DISPLAY=" + display, "HOME=" + (folder / "home").string()},
+                                (folder / "launch-errors").string(),
+                                ChildProcess::Environment::Empty, (folder / "launched").string());
+            if (!launch.waitForExit(30s))
+                return;
+            const std::string said = fileContents(folder / "launched");
+            std::smatch found;
+            if (std::regex_search(said, found, std::regex("DBUS_SESSION_BUS_ADDRESS='([^']*)'")))
+                address = found[1];
+            if (std::regex_search(said, found, std::regex("DBUS_SESSION_BUS_PID=([0-9]+)")))
+                daemon = std::stoi(found[1]);
+        });
+    const auto endDaemon = [&] {
+        if (daemon > 0)
+            kill(daemon, SIGTERM);
+    };
+    ASSERT_NE(address, "") << "dbus-launch --autolaunch started no bus: "
+                           << fileContents(folder / "launch-errors");
+    ASSERT_EQ(program.failure(), "");
+    const pid_t pid = program.process().id();
+    EXPECT_TRUE(waitUntil(
+        [&] { return std::ranges::count(processesOn(address), pid) > 0; }, 10s))
+        << "the program is not on the session bus the X server knows";
+    EXPECT_EQ(program.errors(), "");
+    expectItCloses(program);
+    endDaemon();
+    std::filesystem::remove_all(folder);
+}
