@@ -45,6 +45,7 @@ int main(int argc, char *argv[])
 #endif
 
     Tralmira window;
+    TralmiraApplication::place(window);
     DrawingThreads::keepOnePoolThread();
     window.Form_Load();
     window.show();

@@ -5,6 +5,11 @@
 #include "startupplan.h"
 #include "version.h"
 #include "windowdesign.h"
+#include "windowplacement.h"
+
+#ifdef TRALMIRA_ASKS_X11_FRAME
+#include "frameextentsx11.h"
+#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -13,6 +18,7 @@
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTranslator>
+#include <QWidget>
 
 #include <algorithm>
 #include <vector>
@@ -52,6 +58,37 @@ QString unknownOptionIn(const QStringList &arguments)
     return arguments.value(1);
 }
 
+// What the window manager adds around the window, in device pixels, as it
+// told before the window was made; nothing where none frames it.
+WindowPlacement::Extents frame;
+
+WindowPlacement::Extents askForFrame()
+{
+#ifdef TRALMIRA_ASKS_X11_FRAME
+    // A window manager answers at once; one that does not is not waited for
+    // long, and the window is placed as without one.
+    if (QGuiApplication::platformName() == u"xcb")
+        return FrameExtentsX11::ask(qEnvironmentVariable("DISPLAY").toStdString(),
+                                    std::chrono::seconds(1))
+            .value_or(WindowPlacement::Extents{});
+#endif
+    return {};
+}
+
+WindowPlacement::Rect toPlacement(const QRect &rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// The available area less the frame, in the screen's logical pixels.
+QSize roomFor(const QScreen &screen)
+{
+    const WindowPlacement::Rect room = WindowPlacement::room(
+        toPlacement(screen.availableGeometry()),
+        WindowPlacement::inLogicalPixels(frame, screen.devicePixelRatio()));
+    return {room.width, room.height};
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
@@ -59,8 +96,9 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
     // Qt takes its own options (-platform and the like) out of argv.
     const std::vector<char *> given(argv, argv + argc + 1);
     auto application = std::make_unique<QApplication>(argc, argv);
+    frame = askForFrame();
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const double fit = screen ? WindowDesign::fittingScale(screen->availableGeometry().size()) : 1.0;
+    const double fit = screen ? WindowDesign::fittingScale(roomFor(*screen)) : 1.0;
     if (fit >= 1.0)
         return application;
     // On top of the scale the platform derives from the screen's resolution,
@@ -72,6 +110,18 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
     std::copy(given.begin(), given.end(), argv);
     argc = static_cast<int>(given.size()) - 1;
     return std::make_unique<QApplication>(argc, argv);
+}
+
+void place(QWidget &window)
+{
+    if (frame == WindowPlacement::Extents{} || !window.screen())
+        return;
+    const WindowPlacement::Rect client = WindowPlacement::centredClient(
+        toPlacement(window.screen()->availableGeometry()), window.width(), window.height(),
+        WindowPlacement::inLogicalPixels(frame, window.screen()->devicePixelRatio()));
+    // The client area's place, which the window manager keeps (static
+    // gravity) and frames around.
+    window.setGeometry(client.x, client.y, client.width, client.height);
 }
 
 bool prepare(QCoreApplication &application)

@@ -67,6 +67,7 @@ TEST_P(ScreenFit, TheWholeWindowIsOnTheScreen)
     }
     // Every region in its colour where the design puts it, however shrunk.
     const X11Session::Image shot = program.screenshot();
+    ASSERT_FALSE(shot.pixels.empty()) << "the window could not be photographed";
     for (const ColourSample &sample : colourSamples)
         EXPECT_EQ(shot.at(static_cast<int>((sample.x + 0.5) * shown),
                           static_cast<int>((sample.y + 0.5) * shown)),

@@ -75,8 +75,15 @@ RunningProgram::RunningProgram(const std::vector<std::string> &command, double s
     }
     shownWindow = *found;
     // The title label is the first thing the window paints in its colour.
-    if (!waitUntil([&] { return pixel(screenshot(), 60, 10) == WindowPlaces::labelColour; }, startTimeout))
-        problem = "the window was never painted";
+    X11Session::Image shot;
+    if (!waitUntil(
+            [&] {
+                shot = screenshot();
+                return pixel(shot, 60, 10) == WindowPlaces::labelColour;
+            },
+            startTimeout))
+        problem = shot.pixels.empty() ? "the window could not be photographed (is it on the screen?)"
+                                      : "the window was never painted";
 }
 
 RunningProgram::~RunningProgram()

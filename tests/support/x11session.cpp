@@ -1,5 +1,7 @@
 #include "x11session.h"
 
+#include <cstring>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -26,7 +28,10 @@ int keepGoing(Display *, XErrorEvent *error)
 
 std::uint32_t X11Session::Image::at(int x, int y) const
 {
-    return pixels.at(static_cast<std::size_t>(y * width + x));
+    if (x < 0 || y < 0 || x >= width || y >= height
+        || static_cast<std::size_t>(y) * width + x >= pixels.size())
+        return outside;
+    return pixels[static_cast<std::size_t>(y) * width + x];
 }
 
 int X11Session::Image::differences(const Image &other, const Rect &area) const
@@ -73,6 +78,26 @@ std::optional<std::vector<unsigned char>> X11Session::property(Window window, co
     std::vector<unsigned char> value(data, data + bytes);
     XFree(data);
     return value;
+}
+
+X11Session::Window X11Session::root() const
+{
+    return DefaultRootWindow(display);
+}
+
+std::vector<long> X11Session::cardinals(Window window, const char *name, const char *type) const
+{
+    const std::optional<std::vector<unsigned char>> value = property(window, name, type);
+    std::vector<long> numbers;
+    if (!value)
+        return numbers;
+    // Xlib hands 32-bit values as longs.
+    for (std::size_t at = 0; at + sizeof(long) <= value->size(); at += sizeof(long)) {
+        long number = 0;
+        std::memcpy(&number, value->data() + at, sizeof(long));
+        numbers.push_back(number);
+    }
+    return numbers;
 }
 
 std::optional<X11Session::Window> X11Session::waitForWindow(pid_t pid,

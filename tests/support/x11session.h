@@ -39,6 +39,9 @@ public:
         int height = 0;
         std::vector<std::uint32_t> pixels; // 0xRRGGBB, row by row
 
+        // What at() gives for a point the image does not have (an image of
+        // a window that could not be photographed has none): no colour.
+        static constexpr std::uint32_t outside = 0xFF000000;
         std::uint32_t at(int x, int y) const;
         // How many pixels of a rectangle differ from another image of the same size.
         int differences(const Image &other, const Rect &area) const;
@@ -51,6 +54,11 @@ public:
 
     bool connected() const { return display != nullptr; }
     Rect screenSize() const;
+    Window root() const;
+    // A property of 32-bit values (CARDINAL, WINDOW, ATOM), as a window
+    // manager sets them (_NET_WORKAREA on the root, _NET_FRAME_EXTENTS on a
+    // window); empty where it is not set.
+    std::vector<long> cardinals(Window window, const char *name, const char *type) const;
 
     // The top-level window of a process once it is on the screen.
     std::optional<Window> waitForWindow(pid_t pid, std::chrono::milliseconds timeout) const;

@@ -1,0 +1,41 @@
+#pragma once
+
+// Where the window goes on a desktop whose window manager frames it (a title
+// bar with its close box, borders) and whose panels take part of the screen:
+// the whole frame inside the work area, centred there. Standard C++ only, in
+// the toolkit's logical pixels, so that it is decided, and tested, without
+// a display.
+namespace WindowPlacement {
+
+struct Rect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Rect &, const Rect &) = default;
+};
+
+// What the frame adds on each side of the client area.
+struct Extents
+{
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    friend bool operator==(const Extents &, const Extents &) = default;
+};
+
+// Extents in device pixels, as the window manager tells them, in logical
+// pixels at a device pixel ratio, rounded up so that none is undercounted.
+Extents inLogicalPixels(const Extents &device, double ratio);
+
+// What the work area leaves for the client area once the frame is counted.
+Rect room(const Rect &workArea, const Extents &frame);
+
+// The client area of a window of the given size: its frame centred in the
+// work area, and never above or left of it, where the title bar and close
+// box would be out of reach. Without a frame, the client area centred.
+Rect centredClient(const Rect &workArea, int width, int height, const Extents &frame);
+
+} // namespace WindowPlacement
