@@ -40,10 +40,12 @@ esac
 
 # What building and starting the program needs: the compiler and Qt, the
 # Wayland platform for Wayland sessions, Qt's Bulgarian texts and the font,
-# and libdbus, with which the program asks the desktop's buses before Qt does.
+# libdbus, with which the program asks the desktop's buses before Qt does,
+# and libxcb, with which it asks the X server for the session bus
+# dbus-launch keeps there and the window manager for the frame it adds.
 build_packages=(
     g++ cmake ninja-build pkgconf
-    qt6-base-dev libgl-dev qt6-wayland qt6-translations-l10n libdbus-1-dev
+    qt6-base-dev libgl-dev qt6-wayland qt6-translations-l10n libdbus-1-dev libxcb1-dev
     "$liberation_package" fontconfig
 )
 
@@ -52,12 +54,13 @@ build_packages=(
 # drive them with, a session bus with the accessibility bus and the library
 # screen readers read programs with, dbus-launch, with which libdbus would
 # start a session bus where none is named (a test checks that none is left),
-# a font family of another size for the missing-font test, and the tools that
+# a font family of another size for the missing-font test, Debian's openbox
+# to frame the window as a pupil's desktop does, and the tools that
 # validate and build the desktop files, the Windows resources and the Debian
 # package, and tell how two builds differ where they should not.
 test_packages=(
     libgtest-dev valgrind
-    xvfb xauth libx11-dev libxtst-dev weston xwayland fonts-dejavu-core
+    xvfb xauth libx11-dev libxtst-dev weston xwayland fonts-dejavu-core openbox
     dbus-daemon dbus-x11 at-spi2-core libatspi2.0-dev
     desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
     lintian devscripts man-db diffoscope-minimal
