@@ -158,14 +158,8 @@ void tell(int out, const std::string &line)
 
 // The asking process: the calls Qt's bridge would make, in its order, each
 // told on the pipe as it is answered.
-[[noreturn]] void ask(int out, std::string session, const std::string &accessibility,
-                      const std::string &display)
+[[noreturn]] void ask(int out, const std::string &session, const std::string &accessibility)
 {
-    if (accessibility.empty() && session.empty() && !display.empty()) {
-        session = SessionBusOnDisplay::address(display);
-        if (!session.empty())
-            tell(out, "display " + session);
-    }
     if (!accessibility.empty()) {
         Connection named(accessibility);
         tell(out, named.bus ? "accessibility 1 " + accessibility : "none");
@@ -205,11 +199,18 @@ AccessibilityBusCheck::AccessibilityBusCheck(const StartupMessages::EnvironmentL
     // Qt reads AT_SPI_BUS_ADDRESS before anything else, and then asks the
     // session bus nothing for its bridge.
     const std::string accessibility = variable(environment, "AT_SPI_BUS_ADDRESS");
-    const std::string session = sessionAddress(environment);
+    std::string session = sessionAddress(environment);
+    // Read at once, before any window: an X server that does not answer
+    // would keep Qt from starting all the same.
     const std::string display = variable(environment, "DISPLAY");
+    if (accessibility.empty() && session.empty() && !display.empty()) {
+        session = SessionBusOnDisplay::address(display);
+        if (!session.empty())
+            foundOnDisplay = session;
+    }
     accessibilityBusNamed = !accessibility.empty();
-    sessionBusNamed = !session.empty();
-    if (accessibility.empty() && session.empty() && display.empty()) {
+    sessionBusNamed = !session.empty() && !foundOnDisplay;
+    if (accessibility.empty() && session.empty()) {
         finished = true;
         return;
     }
@@ -226,7 +227,7 @@ AccessibilityBusCheck::AccessibilityBusCheck(const StartupMessages::EnvironmentL
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(0);
-        ask(ends[1], session, accessibility, display);
+        ask(ends[1], session, accessibility);
     }
     close(ends[1]);
     if (asker < 0) {
@@ -275,9 +276,7 @@ void AccessibilityBusCheck::readAvailable()
     for (std::size_t end; (end = received.find('\n')) != std::string::npos;) {
         const std::string line = received.substr(0, end);
         received.erase(0, end + 1);
-        if (line.starts_with("display "))
-            foundOnDisplay = line.substr(8);
-        else if (line == "session")
+        if (line == "session")
             sessionAnswered = true;
         else if (line == "none")
             finished = true;
@@ -308,9 +307,7 @@ void AccessibilityBusCheck::settle(StartupMessages::Language language)
         sessionBusNamed = true;
         setenv("DBUS_SESSION_BUS_ADDRESS", foundOnDisplay->c_str(), 1);
     }
-    // An X server that has not told of a session bus by now is taken to
-    // have none, as where none is named.
-    if (finished || (!sessionBusNamed && !accessibilityBusNamed)) {
+    if (finished) {
         if (!sessionBusNamed)
             setenv("DBUS_SESSION_BUS_ADDRESS", noBus, 1);
         endAsking();

@@ -56,6 +56,14 @@ bool offersFrameExtents(xcb_connection_t *connection, xcb_window_t root)
 
 } // namespace
 
+bool offered(xcb_connection_t *connection)
+{
+    const xcb_screen_t *screen = xcb_connection_has_error(connection)
+                                     ? nullptr
+                                     : xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return screen && offersFrameExtents(connection, screen->root);
+}
+
 std::optional<WindowPlacement::Extents> ask(const std::string &display,
                                             std::chrono::milliseconds wait)
 {
