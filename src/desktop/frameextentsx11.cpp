@@ -58,7 +58,7 @@ bool offersFrameExtents(xcb_connection_t *connection, xcb_window_t root)
 
 bool offered(xcb_connection_t *connection)
 {
-    const xcb_screen_t *screen = xcb_connection_has_error(connection)
+    const xcb_screen_t *screen = !connection || xcb_connection_has_error(connection)
                                      ? nullptr
                                      : xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     return screen && offersFrameExtents(connection, screen->root);

@@ -68,7 +68,8 @@ WindowPlacement::Extents askForFrame()
     // A window manager answers at once; one that does not is not waited for
     // long, and the window is placed as without one.
     const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && FrameExtentsX11::offered(x11->connection()))
+    if (QGuiApplication::platformName() == u"xcb" && x11 && x11->connection()
+        && FrameExtentsX11::offered(x11->connection()))
         return FrameExtentsX11::ask(qEnvironmentVariable("DISPLAY").toStdString(),
                                     std::chrono::seconds(1))
             .value_or(WindowPlacement::Extents{});
