@@ -65,13 +65,14 @@ WindowPlacement::Extents frame;
 WindowPlacement::Extents askForFrame()
 {
 #ifdef TRALMIRA_ASKS_X11_FRAME
-    // A window manager answers at once; one that does not is not waited for
-    // long, and the window is placed as without one.
+    // A window manager answers at once, a loaded or starting one within a
+    // few seconds; one that does not is not waited for longer, and the
+    // window is placed as without one.
     const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (QGuiApplication::platformName() == u"xcb" && x11 && x11->connection()
         && FrameExtentsX11::offered(x11->connection()))
         return FrameExtentsX11::ask(qEnvironmentVariable("DISPLAY").toStdString(),
-                                    std::chrono::seconds(1))
+                                    std::chrono::seconds(3))
             .value_or(WindowPlacement::Extents{});
 #endif
     return {};

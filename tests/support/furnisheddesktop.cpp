@@ -4,11 +4,55 @@
 #include "runningprogram.h"
 #include "x11session.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include <algorithm>
 
 namespace {
 
 constexpr const char *openbox = "/usr/bin/openbox";
+
+// Whether the window manager answers a program's question for a frame's
+// extents: openbox names itself on the root before it takes questions, and
+// on a loaded machine some while before; what comes in between it drops.
+bool answersFrameExtents(const std::string &name, std::chrono::milliseconds timeout)
+{
+    Display *display = XOpenDisplay(name.c_str());
+    if (!display)
+        return false;
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0,
+                                             0, 0);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    // Asked again and again: what comes while openbox still starts, it drops.
+    int polls = 0;
+    const bool answered = waitUntil(
+        [&] {
+            if (polls++ % 10 == 0) {
+                XSendEvent(display, DefaultRootWindow(display), False,
+                           SubstructureRedirectMask | SubstructureNotifyMask, &request);
+                XFlush(display);
+            }
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, remaining = 0;
+            unsigned char *data = nullptr;
+            XGetWindowProperty(display, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                               &count, &remaining, &data);
+            if (data)
+                XFree(data);
+            return count == 4;
+        },
+        timeout);
+    XDestroyWindow(display, probe);
+    XCloseDisplay(display);
+    return answered;
+}
 
 } // namespace
 
@@ -33,6 +77,11 @@ FurnishedDesktop::FurnishedDesktop(const std::string &display, const std::filesy
     if (!waitUntil([&] { return !session.cardinals(root, "_NET_SUPPORTING_WM_CHECK", "WINDOW").empty(); },
                    timeout)) {
         problem = "openbox did not start: " + fileContents(home / "openbox-errors");
+        return;
+    }
+    if (!answersFrameExtents(display, timeout)) {
+        problem = "openbox never told a window's frame extents: "
+                  + fileContents(home / "openbox-errors");
         return;
     }
     if (panelHeight <= 0)

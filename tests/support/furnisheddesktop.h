@@ -10,8 +10,9 @@
 // A desktop as pupils have it, on an X server of a test's own: Debian's
 // openbox framing the windows, with its own default configuration (a home
 // of the test's), and, where asked, a panel along the top that reserves its
-// height. Ready once the window manager names itself on the root window and
-// its work area leaves the panel out; ended with the object.
+// height. Ready once the window manager names itself on the root window,
+// answers a question for a window's frame, and its work area leaves the
+// panel out; ended with the object.
 class FurnishedDesktop
 {
 public:
