@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -97,6 +96,18 @@ std::vector<pid_t> processesOn(const std::string &address)
     return found;
 }
 
+// What dbus-launch --sh-syntax says of a variable: the text between its
+// start and the end given; empty where it says nothing of it.
+std::string valueIn(const std::string &said, const std::string &start, const std::string &end)
+{
+    const std::size_t from = said.find(start);
+    if (from == std::string::npos)
+        return {};
+    const std::size_t begin = from + start.size();
+    const std::size_t until = said.find(end, begin);
+    return until == std::string::npos ? std::string() : said.substr(begin, until - begin);
+}
+
 std::string machineId()
 {
     for (const char *file : {"/var/lib/dbus/machine-id", "/etc/machine-id"}) {
@@ -161,11 +172,10 @@ TEST(LateBuses, TheSessionBusKnownOnlyToTheXServer)
             if (!launch.waitForExit(30s))
                 return;
             const std::string said = fileContents(folder / "launched");
-            std::smatch found;
-            if (std::regex_search(said, found, std::regex("DBUS_SESSION_BUS_ADDRESS='([^']*)'")))
-                address = found[1];
-            if (std::regex_search(said, found, std::regex("DBUS_SESSION_BUS_PID=([0-9]+)")))
-                daemon = std::stoi(found[1]);
+            address = valueIn(said, "DBUS_SESSION_BUS_ADDRESS='", "'");
+            const std::string pid = valueIn(said, "DBUS_SESSION_BUS_PID=", ";");
+            if (!pid.empty())
+                daemon = std::stoi(pid);
         });
     const auto endDaemon = [&] {
         if (daemon > 0)
