@@ -66,6 +66,12 @@ test_packages=(
     lintian devscripts man-db diffoscope-minimal
 )
 
+# What making the source package and its .deb with dpkg-buildpackage needs
+# beyond building (scripts/package); the rest is debian/control's.
+source_package_packages=(
+    build-essential debhelper dpkg-dev
+)
+
 # What a root of another Debian release needs (scripts/debian).
 debian_root_packages=(
     mmdebstrap

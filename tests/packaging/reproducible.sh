@@ -12,20 +12,14 @@ shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The tree as a fresh clone has it: what git tracks, or without git every
-# file but the build folders and what was made.
+# The tree as a fresh clone has it.
 # copy_tree FOLDER TAR_OPTION...
+source "$source_dir/scripts/tree.sh"
 copy_tree() {
     local into=$1
     shift
     mkdir -p "$into"
-    if [ -d "$source_dir/.git" ]; then
-        (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard \
-            | tar --null -cf - -T -) | tar --no-same-permissions "$@" -xf - -C "$into"
-    else
-        (cd "$source_dir" && tar --exclude='./build*' --exclude=./dist -cf - .) \
-            | tar --no-same-permissions "$@" -xf - -C "$into"
-    fi
+    tree_as_cloned "$source_dir" | tar --no-same-permissions "$@" -xf - -C "$into"
 }
 
 cores=$(nproc)
