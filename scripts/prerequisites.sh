@@ -25,6 +25,21 @@ ensure_packages() {
         apt-get "${wait_for_lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# ensure_build_dependencies [-a ARCH] [-P PROFILES]: debian/control's build
+# dependencies (for that architecture and those build profiles), installed
+# with apt-get build-dep where dpkg-checkbuilddeps finds any missing.
+ensure_build_dependencies() {
+    dpkg-checkbuilddeps "$@" 2>/dev/null && return 0
+    echo "==> installing the build dependencies of debian/control $*"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "error: need root or sudo to install build dependencies" >&2; return 1; }
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+        build-dep -y -q "$@" ./
+}
+
 # The Debian release the packages are named for: the machine's own, unless
 # the script that sources this names another (scripts/debian does).
 if [ -z "${debian_codename:-}" ]; then
@@ -70,6 +85,24 @@ test_packages=(
 # beyond building (scripts/package); the rest is debian/control's.
 source_package_packages=(
     build-essential debhelper dpkg-dev
+)
+
+# What trying the source package as Debian does needs on top, in a root of
+# its own (scripts/check-source-package): Debian's checker, autopkgtest and
+# piuparts with mmdebstrap for piuparts' own root, hardening-check, and what
+# debian/tests/window drives the window with.
+source_package_check_packages=(
+    lintian devscripts autopkgtest piuparts mmdebstrap
+    xvfb xauth xdotool xclip imagemagick
+)
+
+# What cross-building for the ARM architectures of the Raspberry Pis and
+# running the programs made there needs (scripts/debian-source): the cross
+# compilers and qemu-user; the libraries come with each architecture's
+# build dependencies.
+cross_architectures=(arm64 armhf)
+cross_packages=(
+    crossbuild-essential-arm64 crossbuild-essential-armhf qemu-user-static
 )
 
 # What a root of another Debian release needs (scripts/debian).

@@ -58,18 +58,9 @@ tags=$(lintian --pedantic --no-tag-display-limit "$deb" 2>/dev/null | grep -E '^
 [ -z "$tags" ] || { echo "lintian:"; echo "$tags"; fail=1; }
 
 dpkg-deb -x "$deb" "$out/unpacked"
-# Control flow integrity stays "no" on Debian 12 and 13 whatever the program
-# is built with: glibc's start-up objects carry no CET marking. Branch
-# protection, which hardening-check asks for from Debian 13 on, is a property
-# of AArch64 code only.
 if [ "$hardening" = hardened ]; then
-    exceptions=(--nocfprotection)
-    checks=$(hardening-check --help 2>&1 || true)
-    if [ "$architecture" != arm64 ] && grep -q -- --nobranchprotection <<< "$checks"; then
-        exceptions+=(--nobranchprotection)
-    fi
-    hardening-check "${exceptions[@]}" "$out/unpacked/usr/bin/tralmira" > "$out/hardening" \
-        || { echo "hardening-check:"; cat "$out/hardening"; fail=1; }
+    bash "$here/hardening.sh" "$out/unpacked/usr/bin/tralmira" "$architecture" > "$out/hardening" \
+        || { cat "$out/hardening"; fail=1; }
 else
     echo "hardening-check left out: this build is not made with the hardening flags"
 fi
