@@ -104,12 +104,23 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
     const double fit = screen ? WindowDesign::fittingScale(roomFor(*screen)) : 1.0;
     if (fit >= 1.0)
         return application;
+    // Below a device pixel ratio of 1 Qt's widgets cut their children and
+    // leave parts unpainted: there the design shrinks instead, on a ratio
+    // of 1.
+    const double ratio = screen->devicePixelRatio();
+    const bool shrinks = ratio * fit < 1.0;
+    if (shrinks) {
+        WindowDesign::setShrink(ratio * fit);
+        if (ratio == 1.0)
+            return application;
+    }
     // On top of the scale the platform derives from the screen's resolution,
     // as the user's own factor is.
     bool userSet = false;
     const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&userSet);
     application.reset();
-    qputenv("QT_SCALE_FACTOR", QByteArray::number((userSet ? factor : 1.0) * fit, 'g', 8));
+    qputenv("QT_SCALE_FACTOR",
+            QByteArray::number((userSet ? factor : 1.0) * (shrinks ? 1.0 / ratio : fit), 'g', 8));
     std::copy(given.begin(), given.end(), argv);
     argc = static_cast<int>(given.size()) - 1;
     return std::make_unique<QApplication>(argc, argv);

@@ -9,8 +9,28 @@
 
 namespace WindowDesign {
 
+namespace {
+
+double shrink = 1.0;
+
+} // namespace
+
+void setShrink(double factor)
+{
+    shrink = factor;
+}
+
 QRect toPixels(const Twips &twips)
 {
+    if (shrink != 1.0) {
+        const auto at = [](int position) {
+            return static_cast<int>(std::lround(position * shrink / twipsPerPixel));
+        };
+        const int left = at(twips.left);
+        const int top = at(twips.top);
+        return QRect(left, top, at(twips.left + twips.width) - left,
+                     at(twips.top + twips.height) - top);
+    }
     return QRect(twips.left / twipsPerPixel, twips.top / twipsPerPixel,
                  twips.width / twipsPerPixel, twips.height / twipsPerPixel);
 }
@@ -106,6 +126,11 @@ QFont font()
 {
     static const QString family = serifFamily();
     QFont font(family, Design::fontPoints, QFont::Normal);
+    // Shrunk, on a whole pixel size below the shrunk one: hinted to
+    // fractional sizes the face grows wider than the rows, and the longest
+    // caption, bold, lost its last letter.
+    if (shrink != 1.0)
+        font.setPixelSize(static_cast<int>(std::floor(Design::fontPoints * 96.0 / 72.0 * shrink)));
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);

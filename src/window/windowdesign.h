@@ -30,8 +30,17 @@ using Design::FocusStop;
 using Design::focusOrder;
 
 // 96 logical pixels an inch: Qt scales logical pixels to the screen, so
-// this one conversion serves every scale factor.
+// this one conversion serves every scale factor. Shrunk (setShrink), each
+// edge is rounded to its own pixel, so that neighbours neither overlap nor
+// part.
 QRect toPixels(const Twips &twips);
+
+// The design's size in logical pixels: 1 as designed; below 1 on a screen
+// too small for it at a device pixel ratio of 1, where Qt's widgets cannot
+// be scaled down instead (below a ratio of 1 they cut their children's
+// bottoms and leave parts unpainted). Set before the window and its font
+// are made.
+void setShrink(double factor);
 
 // 1 where the window's client area fits the screen's available area (in
 // logical pixels at the platform's scale); otherwise the largest factor
