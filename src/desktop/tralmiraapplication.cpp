@@ -86,6 +86,14 @@ WindowPlacement::Rect toPlacement(const QRect &rect)
 // The available area less the frame, in the screen's logical pixels.
 QSize roomFor(const QScreen &screen)
 {
+    if (QGuiApplication::platformName().startsWith(u"wayland")) {
+        // The compositor places the window; an available area smaller than
+        // the output is one it told.
+        const WindowPlacement::Rect room = WindowPlacement::room(
+            toPlacement(screen.availableGeometry()),
+            WindowPlacement::waylandAllowance(screen.availableGeometry() != screen.geometry()));
+        return {room.width, room.height};
+    }
     const WindowPlacement::Rect room = WindowPlacement::room(
         toPlacement(screen.availableGeometry()),
         WindowPlacement::inLogicalPixels(frame, screen.devicePixelRatio()));

@@ -15,6 +15,14 @@ Extents inLogicalPixels(const Extents &device, double ratio)
             logical(device.bottom)};
 }
 
+Extents waylandAllowance(bool availableAreaTold)
+{
+    Extents allowance = qtWaylandDecoration;
+    if (!availableAreaTold)
+        allowance.top += usualTopPanel;
+    return allowance;
+}
+
 Rect room(const Rect &workArea, const Extents &frame)
 {
     return {workArea.x + frame.left, workArea.y + frame.top,

@@ -26,6 +26,17 @@ struct Extents
     friend bool operator==(const Extents &, const Extents &) = default;
 };
 
+// Where a Wayland compositor tells a client neither its panels nor where it
+// puts the window, what the window must leave of the output: the title bar
+// and borders Qt draws itself (its default decoration: 30 pixels above, 3
+// on each other side), and, unless the available area is told, the usual
+// top panel (weston's desktop shell's and GNOME's are 32 pixels), in
+// logical pixels. An assumption where nothing is told: a pupil rather
+// loses a little of the window's size than its title bar or its bottom.
+inline constexpr Extents qtWaylandDecoration{3, 3, 30, 3};
+inline constexpr int usualTopPanel = 32;
+Extents waylandAllowance(bool availableAreaTold);
+
 // Extents in device pixels, as the window manager tells them, in logical
 // pixels at a device pixel ratio, rounded up so that none is undercounted.
 Extents inLogicalPixels(const Extents &device, double ratio);

@@ -62,3 +62,12 @@ TEST(WindowPlacement, DevicePixelsOfTheFrameInLogicalPixels)
     EXPECT_EQ(inLogicalPixels({1, 1, 22, 1}, 1.0), (Extents{1, 1, 22, 1}));
     EXPECT_EQ(inLogicalPixels({0, 0, 0, 0}, 1.943), (Extents{}));
 }
+
+TEST(WindowPlacement, OnWaylandQtsDecorationAndTheUsualPanelWhereNoneIsTold)
+{
+    // weston's desktop shell at 1024 × 768 at 2: 512 × 384 logical, a
+    // 32-pixel panel it tells no client of, Qt's title bar of 30 pixels.
+    EXPECT_EQ(room({0, 0, 512, 384}, waylandAllowance(false)), (Rect{3, 62, 506, 319}));
+    // A compositor that tells its available area: the decoration alone.
+    EXPECT_EQ(room({0, 27, 512, 357}, waylandAllowance(true)), (Rect{3, 57, 506, 324}));
+}

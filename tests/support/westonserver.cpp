@@ -28,7 +28,7 @@ std::string xwaylandDisplay(const std::string &log)
 
 } // namespace
 
-WestonServer::WestonServer(int width, int height, XWayland xwayland)
+WestonServer::WestonServer(int width, int height, XWayland xwayland, int scale)
 {
     folder = newTemporaryFolder("weston");
     if (folder.empty()) {
@@ -42,8 +42,10 @@ WestonServer::WestonServer(int width, int height, XWayland xwayland)
 
     const std::filesystem::path log = folder / "weston.log";
     std::vector<std::string> command{"/usr/bin/weston", "--backend=headless-backend.so",
-                                     "--socket=" + socket, "--width=" + std::to_string(width),
-                                     "--height=" + std::to_string(height), "--idle-time=0",
+                                     "--shell=desktop-shell.so", "--socket=" + socket,
+                                     "--width=" + std::to_string(width),
+                                     "--height=" + std::to_string(height),
+                                     "--scale=" + std::to_string(scale), "--idle-time=0",
                                      "--log=" + log.string()};
     if (xwayland == XWayland::On)
         command.push_back("--xwayland");

@@ -7,14 +7,17 @@
 #include <string>
 
 // A Wayland compositor of our own for one test: Debian's weston on its
-// headless backend, in a runtime folder of its own, optionally with XWayland
-// for a mixed session. Ended when the object goes.
+// headless backend with its desktop shell (the shell's panel along the top),
+// in a runtime folder of its own, optionally with XWayland for a mixed
+// session. Ended when the object goes.
 class WestonServer
 {
 public:
     enum class XWayland { Off, On };
 
-    WestonServer(int width, int height, XWayland xwayland);
+    // The output's size in logical pixels, at a scale of device pixels to
+    // a logical pixel.
+    WestonServer(int width, int height, XWayland xwayland, int scale = 1);
     ~WestonServer();
     WestonServer(const WestonServer &) = delete;
     WestonServer &operator=(const WestonServer &) = delete;

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <optional>
 #include <regex>
 
 using namespace std::chrono_literals;
@@ -35,9 +36,9 @@ const std::string registryRequest = R"(wl_display[@#]1\.get_registry\()";
 class WaylandSession : public ::testing::Test
 {
 protected:
-    void start(WestonServer::XWayland xwayland)
+    void start(WestonServer::XWayland xwayland, int width = 1024, int height = 768, int scale = 1)
     {
-        compositor = std::make_unique<WestonServer>(1024, 768, xwayland);
+        compositor = std::make_unique<WestonServer>(width, height, xwayland, scale);
         if (!compositor->failure().empty())
             GTEST_SKIP() << "the compositor cannot run here: " << compositor->failure();
         ASSERT_TRUE(fonts.available()) << "the Debian package's fonts are not installed: "
@@ -95,6 +96,48 @@ TEST_F(WaylandSession, WaylandAloneShowsTheFixedWindowNatively)
     EXPECT_EQ(program->ending(), "was ended by signal " + std::to_string(SIGTERM) + " ("
                                      + strsignal(SIGTERM) + ")")
         << said();
+}
+
+namespace {
+
+// The window's whole surface, Qt's title bar and borders included, as the
+// program last told the compositor (xdg_surface.set_window_geometry); none
+// before it has.
+std::optional<X11Session::Rect> toldWindowGeometry(const std::string &log)
+{
+    static const std::regex request(
+        R"(xdg_surface[@#][0-9]+\.set_window_geometry\((-?[0-9]+), (-?[0-9]+), ([0-9]+), ([0-9]+)\))");
+    std::optional<X11Session::Rect> last;
+    for (auto match = std::sregex_iterator(log.begin(), log.end(), request);
+         match != std::sregex_iterator(); ++match)
+        last = X11Session::Rect{std::stoi((*match)[1]), std::stoi((*match)[2]),
+                                std::stoi((*match)[3]), std::stoi((*match)[4])};
+    return last;
+}
+
+} // namespace
+
+TEST_F(WaylandSession, BesideTheShellsPanelTheWholeWindowFitsTheOutput)
+{
+    // 1024 × 768 device pixels at 2: 512 × 384 logical. weston's desktop
+    // shell keeps 32 of them along the top for its panel, and tells no
+    // client so.
+    constexpr int outputWidth = 512, outputHeight = 384, panel = 32;
+    start(WestonServer::XWayland::Off, outputWidth, outputHeight, 2);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ASSERT_TRUE(waitUntil([&] { return logged(said(), R"(\.attach\(wl_buffer[@#][0-9]+)"); }, 20s))
+        << said();
+    const auto window = toldWindowGeometry(said());
+    ASSERT_TRUE(window) << "the program told the compositor no window geometry "
+                           "(xdg_surface.set_window_geometry) in this libwayland's words:\n"
+                        << said();
+    EXPECT_LE(window->width, outputWidth);
+    EXPECT_LE(window->height + panel, outputHeight)
+        << "the window's " << window->height << " pixels beside the panel's " << panel;
+    // Still as large as the room lets it be.
+    EXPECT_GE(window->height + panel, outputHeight - 2);
+    EXPECT_TRUE(program->running()) << said();
 }
 
 TEST_F(WaylandSession, BesideXWaylandTheWindowIsShownAsDesigned)
