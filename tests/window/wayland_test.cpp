@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include <optional>
@@ -105,13 +106,17 @@ namespace {
 // before it has.
 std::optional<X11Session::Rect> toldWindowGeometry(const std::string &log)
 {
-    static const std::regex request(
-        R"(xdg_surface[@#][0-9]+\.set_window_geometry\((-?[0-9]+), (-?[0-9]+), ([0-9]+), ([0-9]+)\))");
+    // Read without std::regex, which GCC's sanitizer build warns of here.
+    const std::string request = ".set_window_geometry(";
     std::optional<X11Session::Rect> last;
-    for (auto match = std::sregex_iterator(log.begin(), log.end(), request);
-         match != std::sregex_iterator(); ++match)
-        last = X11Session::Rect{std::stoi((*match)[1]), std::stoi((*match)[2]),
-                                std::stoi((*match)[3]), std::stoi((*match)[4])};
+    for (std::size_t at = log.find(request); at != std::string::npos;
+         at = log.find(request, at + 1)) {
+        X11Session::Rect told;
+        if (std::sscanf(log.c_str() + at + request.size(), "%d, %d, %d, %d)", &told.x, &told.y,
+                        &told.width, &told.height)
+            == 4)
+            last = told;
+    }
     return last;
 }
 
