@@ -83,20 +83,22 @@ WindowPlacement::Rect toPlacement(const QRect &rect)
     return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
-// The available area less the frame, in the screen's logical pixels.
+// The available area less the frame, in the screen's logical pixels. Where
+// neither the frame nor the work area is told, on Wayland and through
+// XWayland, the usual ones are counted; an available area smaller than the
+// output is one that was told.
 QSize roomFor(const QScreen &screen)
 {
-    if (QGuiApplication::platformName().startsWith(u"wayland")) {
-        // The compositor places the window; an available area smaller than
-        // the output is one it told.
-        const WindowPlacement::Rect room = WindowPlacement::room(
-            toPlacement(screen.availableGeometry()),
-            WindowPlacement::waylandAllowance(screen.availableGeometry() != screen.geometry()));
-        return {room.width, room.height};
-    }
-    const WindowPlacement::Rect room = WindowPlacement::room(
-        toPlacement(screen.availableGeometry()),
-        WindowPlacement::inLogicalPixels(frame, screen.devicePixelRatio()));
+    const bool areaTold = screen.availableGeometry() != screen.geometry();
+    WindowPlacement::Extents allowance = WindowPlacement::waylandAllowance(areaTold);
+    if (!QGuiApplication::platformName().startsWith(u"wayland"))
+        allowance = WindowPlacement::inLogicalPixels(
+            frame == WindowPlacement::Extents{} && screen.name().startsWith(u"XWAYLAND")
+                ? WindowPlacement::xwaylandAllowance(areaTold)
+                : frame,
+            screen.devicePixelRatio());
+    const WindowPlacement::Rect room =
+        WindowPlacement::room(toPlacement(screen.availableGeometry()), allowance);
     return {room.width, room.height};
 }
 

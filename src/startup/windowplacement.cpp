@@ -23,6 +23,14 @@ Extents waylandAllowance(bool availableAreaTold)
     return allowance;
 }
 
+Extents xwaylandAllowance(bool availableAreaTold)
+{
+    Extents allowance = usualXWaylandFrame;
+    if (!availableAreaTold)
+        allowance.top += usualTopPanel;
+    return allowance;
+}
+
 Rect room(const Rect &workArea, const Extents &frame)
 {
     return {workArea.x + frame.left, workArea.y + frame.top,

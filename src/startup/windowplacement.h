@@ -37,6 +37,13 @@ inline constexpr Extents qtWaylandDecoration{3, 3, 30, 3};
 inline constexpr int usualTopPanel = 32;
 Extents waylandAllowance(bool availableAreaTold);
 
+// The same through XWayland where the window manager tells neither its
+// frame nor its work area, as weston's does: its frame (a 27-pixel title
+// bar, 6-pixel borders) and, unless told, the usual top panel, in the X
+// server's pixels.
+inline constexpr Extents usualXWaylandFrame{6, 6, 27, 6};
+Extents xwaylandAllowance(bool availableAreaTold);
+
 // Extents in device pixels, as the window manager tells them, in logical
 // pixels at a device pixel ratio, rounded up so that none is undercounted.
 Extents inLogicalPixels(const Extents &device, double ratio);

@@ -71,3 +71,10 @@ TEST(WindowPlacement, OnWaylandQtsDecorationAndTheUsualPanelWhereNoneIsTold)
     // A compositor that tells its available area: the decoration alone.
     EXPECT_EQ(room({0, 27, 512, 357}, waylandAllowance(true)), (Rect{3, 57, 506, 324}));
 }
+
+TEST(WindowPlacement, ThroughXWaylandTheUsualFrameAndPanelWhereNoneIsTold)
+{
+    // weston's window manager on the same output: an X screen of 512 × 384.
+    EXPECT_EQ(room({0, 0, 512, 384}, xwaylandAllowance(false)), (Rect{6, 59, 500, 319}));
+    EXPECT_EQ(room({0, 27, 512, 357}, xwaylandAllowance(true)), (Rect{6, 54, 500, 324}));
+}

@@ -145,6 +145,45 @@ TEST_F(WaylandSession, BesideTheShellsPanelTheWholeWindowFitsTheOutput)
     EXPECT_TRUE(program->running()) << said();
 }
 
+TEST_F(WaylandSession, ThroughXWaylandBesideTheShellsPanelTheWholeFrameFitsTheOutput)
+{
+    // As above; weston's window manager frames an X window with a title bar
+    // of 27 pixels and borders of 6, and tells neither that nor its panel
+    // (no _NET_FRAME_EXTENTS, no _NET_WORKAREA). The X screen is the
+    // output's logical size.
+    constexpr int outputWidth = 512, outputHeight = 384, panel = 32;
+    constexpr int titleBar = 27, border = 6;
+    start(WestonServer::XWayland::On, outputWidth, outputHeight, 2);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    X11Session x11(compositor->x11Display());
+    ASSERT_TRUE(x11.connected());
+    const auto window = x11.waitForWindow(program->id(), 20s);
+    ASSERT_TRUE(window) << said();
+    ASSERT_EQ(x11.screenSize().width, outputWidth) << "XWayland's screen is not the output's size";
+    ASSERT_TRUE(x11.cardinals(x11.root(), "_NET_WORKAREA", "CARDINAL").empty())
+        << "weston's window manager tells its work area now; the test's panel is not needed";
+    // The client's place once weston has put its frame around it.
+    X11Session::Rect client;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            client = x11.geometry(*window);
+            return client.y > 0;
+        },
+        10s))
+        << "weston put no frame around the window";
+    // The title bar below the panel, the window's own pixels on the output;
+    // of the frame's borders weston's placement may leave one pixel out.
+    EXPECT_GE(client.y - titleBar, panel) << "the title bar under the panel";
+    EXPECT_LE(client.y + client.height, outputHeight)
+        << "the window's bottom below the output: " << client.height << " pixels at "
+        << client.y;
+    EXPECT_GE(client.x - border, 0);
+    EXPECT_LE(client.x + client.width + border, outputWidth);
+    // Still as large as the room lets it be.
+    EXPECT_GE(client.height + panel + titleBar + border, outputHeight - 2);
+}
+
 TEST_F(WaylandSession, BesideXWaylandTheWindowIsShownAsDesigned)
 {
     start(WestonServer::XWayland::On);
