@@ -86,13 +86,14 @@ void joinWhenAnswered(AccessibilityBusCheck &buses, StartupMessages::Language la
                       QObject *context)
 {
     const QPointer<QObject> connection = makeBridge();
-    if (!connection || buses.answers() < 0)
+    if (buses.answers() < 0)
         return;
     auto *notifier = new QSocketNotifier(buses.answers(), QSocketNotifier::Read, context);
     QObject::connect(notifier, &QSocketNotifier::activated, context,
                      [&buses, language, connection, notifier] {
         notifier->setEnabled(false);
         const std::optional<AccessibilityBusCheck::Answer> answer = buses.takeAnswer();
+        buses.joinSessionBusOnDisplay();
         if (buses.joinsLate()) {
             notifier->setEnabled(true);
             return;
@@ -107,7 +108,8 @@ void joinWhenAnswered(AccessibilityBusCheck &buses, StartupMessages::Language la
                                   Q_ARG(QString, QString::fromStdString(answer->address)));
         QMetaObject::invokeMethod(connection, "enabledChanged", Qt::DirectConnection,
                                   Q_ARG(bool, true));
-        StartupMessages::say(StartupMessages::joinedAccessibilityBus(language));
+        if (buses.saidSomethingSilent())
+            StartupMessages::say(StartupMessages::joinedAccessibilityBus(language));
     });
 }
 

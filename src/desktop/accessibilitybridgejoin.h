@@ -6,7 +6,9 @@ class AccessibilityBusCheck;
 class QObject;
 
 // Qt's accessibility bridge joined to the accessibility bus after the
-// window is up, where a bus was silent at start. Qt makes its bridge once,
+// window is up, where a bus was silent at start, or where none was named
+// and the asking process finds the session bus the X server knows (the
+// program then joins that too, as a bare Qt program would). Qt makes its bridge once,
 // at the first widget, from what the environment then says, and never asks
 // again: the program makes it first, unconnected, notes the object through
 // which it connects (Qt's QObject hooks, the interface debugging tools use),

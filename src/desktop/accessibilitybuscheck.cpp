@@ -157,9 +157,16 @@ void tell(int out, const std::string &line)
 }
 
 // The asking process: the calls Qt's bridge would make, in its order, each
-// told on the pipe as it is answered.
-[[noreturn]] void ask(int out, const std::string &session, const std::string &accessibility)
+// told on the pipe as it is answered. Where no bus is named, it first reads
+// the one the X server keeps, as libdbus would, off the way to the window.
+[[noreturn]] void ask(int out, std::string session, const std::string &accessibility,
+                      const std::string &display)
 {
+    if (accessibility.empty() && session.empty() && !display.empty()) {
+        session = SessionBusOnDisplay::address(display);
+        if (!session.empty())
+            tell(out, "display " + session);
+    }
     if (!accessibility.empty()) {
         Connection named(accessibility);
         tell(out, named.bus ? "accessibility 1 " + accessibility : "none");
@@ -199,18 +206,11 @@ AccessibilityBusCheck::AccessibilityBusCheck(const StartupMessages::EnvironmentL
     // Qt reads AT_SPI_BUS_ADDRESS before anything else, and then asks the
     // session bus nothing for its bridge.
     const std::string accessibility = variable(environment, "AT_SPI_BUS_ADDRESS");
-    std::string session = sessionAddress(environment);
-    // Read at once, before any window: an X server that does not answer
-    // would keep Qt from starting all the same.
+    const std::string session = sessionAddress(environment);
     const std::string display = variable(environment, "DISPLAY");
-    if (accessibility.empty() && session.empty() && !display.empty()) {
-        session = SessionBusOnDisplay::address(display);
-        if (!session.empty())
-            foundOnDisplay = session;
-    }
     accessibilityBusNamed = !accessibility.empty();
-    sessionBusNamed = !session.empty() && !foundOnDisplay;
-    if (accessibility.empty() && session.empty()) {
+    sessionBusNamed = !session.empty();
+    if (accessibility.empty() && session.empty() && display.empty()) {
         finished = true;
         return;
     }
@@ -227,7 +227,7 @@ AccessibilityBusCheck::AccessibilityBusCheck(const StartupMessages::EnvironmentL
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(0);
-        ask(ends[1], session, accessibility);
+        ask(ends[1], session, accessibility, display);
     }
     close(ends[1]);
     if (asker < 0) {
@@ -242,6 +242,10 @@ AccessibilityBusCheck::AccessibilityBusCheck(const StartupMessages::EnvironmentL
 AccessibilityBusCheck::~AccessibilityBusCheck()
 {
     endAsking();
+    if (onDisplay) {
+        dbus_connection_close(onDisplay);
+        dbus_connection_unref(onDisplay);
+    }
 }
 
 void AccessibilityBusCheck::endAsking()
@@ -276,7 +280,9 @@ void AccessibilityBusCheck::readAvailable()
     for (std::size_t end; (end = received.find('\n')) != std::string::npos;) {
         const std::string line = received.substr(0, end);
         received.erase(0, end + 1);
-        if (line == "session")
+        if (line.starts_with("display "))
+            foundOnDisplay = line.substr(8);
+        else if (line == "session")
             sessionAnswered = true;
         else if (line == "none")
             finished = true;
@@ -299,14 +305,21 @@ bool AccessibilityBusCheck::waitForLine(std::chrono::steady_clock::time_point de
 
 void AccessibilityBusCheck::settle(StartupMessages::Language language)
 {
+    if (!sessionBusNamed && !accessibilityBusNamed) {
+        // Nothing named: the window does not wait for the X server's bus.
+        // Qt starts off the buses, and the program joins the bus the asking
+        // process finds there, if any, once it answers; nothing was silent,
+        // so nothing is said.
+        setenv("DBUS_SESSION_BUS_ADDRESS", noBus, 1);
+        late = !finished;
+        if (finished)
+            endAsking();
+        return;
+    }
     while (!finished && waitForLine(until))
         readAvailable();
     if (!finished)
         readAvailable();
-    if (foundOnDisplay && !sessionBusNamed) {
-        sessionBusNamed = true;
-        setenv("DBUS_SESSION_BUS_ADDRESS", foundOnDisplay->c_str(), 1);
-    }
     if (finished) {
         if (!sessionBusNamed)
             setenv("DBUS_SESSION_BUS_ADDRESS", noBus, 1);
@@ -320,7 +333,28 @@ void AccessibilityBusCheck::settle(StartupMessages::Language language)
     unsetenv("AT_SPI_BUS_ADDRESS");
     StartupMessages::say(sessionSilent ? StartupMessages::silentSessionBus(language)
                                        : StartupMessages::silentAccessibilityBus(language));
+    saidSilent = true;
     late = true;
+}
+
+void AccessibilityBusCheck::joinSessionBusOnDisplay()
+{
+    if (!sessionAnswered || !foundOnDisplay)
+        return;
+    DBusError error;
+    dbus_error_init(&error);
+    onDisplay = dbus_connection_open_private(foundOnDisplay->c_str(), &error);
+    dbus_error_free(&error);
+    foundOnDisplay.reset();
+    if (!onDisplay)
+        return;
+    // The bus takes the program in with its greeting; its reply is not
+    // waited for on the window's thread.
+    DBusMessage *hello = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                      DBUS_INTERFACE_DBUS, "Hello");
+    dbus_connection_send(onDisplay, hello, nullptr);
+    dbus_message_unref(hello);
+    dbus_connection_flush(onDisplay);
 }
 
 std::optional<AccessibilityBusCheck::Answer> AccessibilityBusCheck::takeAnswer()

@@ -7,6 +7,8 @@
 #include <string>
 #include <sys/types.h>
 
+struct DBusConnection;
+
 // Asks, before Qt can, whether the buses that Qt's accessibility bridge
 // connects to answer: the session bus, the owner of org.a11y.Bus on it
 // (the accessibility bus's launcher) and the accessibility bus itself, or
@@ -40,17 +42,24 @@ public:
     AccessibilityBusCheck &operator=(const AccessibilityBusCheck &) = delete;
 
     // Before the application object: waits for the answers no longer than
-    // the deadline. Where the session bus is known only to the X server
-    // (dbus-launch --autolaunch), names it for Qt as libdbus would find it;
-    // where none is named or found, keeps libdbus from starting one through
-    // dbus-launch, which would outlive the program. Where a bus has not
-    // answered, keeps Qt off the buses, so that its bridge starts
-    // unconnected and nothing waits, and says so in one line.
+    // the deadline. Where a bus has not answered, keeps Qt off the buses, so
+    // that its bridge starts unconnected and nothing waits, and says so in
+    // one line. Where no bus is named, waits for nothing and keeps libdbus
+    // from starting one through dbus-launch, which would outlive the
+    // program; the asking process looks for the session bus that the
+    // X server knows (dbus-launch --autolaunch), as libdbus would, and the
+    // program joins it late.
     void settle(StartupMessages::Language language);
 
-    // After settle(): whether the program is to join the accessibility bus
-    // once the asking process tells it answers.
+    // After settle(): whether the program is to join the buses once the
+    // asking process tells they answer.
     bool joinsLate() const { return late; }
+    // Whether settle() said a bus was silent, so that joining is news.
+    bool saidSomethingSilent() const { return saidSilent; }
+    // Once the session bus the X server knows has answered the asking
+    // process, puts the program on it, as a bare Qt program is, by its
+    // address (the environment is not to change now); kept for the run.
+    void joinSessionBusOnDisplay();
     // The pipe that answer comes on, to watch; -1 where none is awaited.
     int answers() const { return late ? channel : -1; }
     // Reads what came on the pipe: the answer once it is whole; nothing
@@ -73,4 +82,6 @@ private:
     std::optional<std::string> foundOnDisplay;
     std::optional<Answer> answer;
     bool late = false;
+    bool saidSilent = false;
+    DBusConnection *onDisplay = nullptr;
 };
