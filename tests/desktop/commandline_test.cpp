@@ -10,13 +10,35 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// Whether a text holds a run of five Latin letters or more other than the
+// keyword given (read without std::regex, which GCC's sanitizer build warns
+// of).
+bool hasEnglishWord(const std::string &text, const std::string &keyword)
+{
+    std::string run;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            run += c;
+            continue;
+        }
+        if (run.size() >= 5 && run != keyword)
+            return true;
+        run.clear();
+    }
+    return false;
+}
+
+} // namespace
 
 namespace {
 
@@ -259,9 +281,7 @@ TEST(CommandLine, HelpIsInBulgarianThroughoutAndAnswersToQuestionMark)
             const std::string description = line.substr(std::min(line.size(), line.find("  ", 2)));
             // A word of five Latin letters or more, but for a keyword of
             // an option's value.
-            const std::regex english("[A-Za-z]{5,}");
-            const std::string words = std::regex_replace(description, std::regex("block"), "");
-            EXPECT_FALSE(std::regex_search(words, english)) << line;
+            EXPECT_FALSE(hasEnglishWord(description, "block")) << line;
         }
     }
 }

@@ -12,27 +12,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include <optional>
-#include <regex>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-// Whether libwayland's client log has a request: wl_surface@15.attach(...)
-// up to libwayland 1.22, wl_surface#15.attach(...) from 1.23 on.
+// Whether libwayland's client log has a request, written with '@' before an
+// object's number: wl_surface@15.attach(...) up to libwayland 1.22,
+// wl_surface#15.attach(...) from 1.23 on. Read without std::regex, which
+// GCC's sanitizer build warns of.
 bool logged(const std::string &log, const std::string &request)
 {
-    return std::regex_search(log, std::regex(request));
+    std::string numbered = request;
+    std::replace(numbered.begin(), numbered.end(), '@', '#');
+    return log.find(request) != std::string::npos || log.find(numbered) != std::string::npos;
 }
 
 // The program's first request to a compositor, which every Wayland client
 // makes: the registry of the display's globals.
-const std::string registryRequest = R"(wl_display[@#]1\.get_registry\()";
+const std::string registryRequest = "wl_display@1.get_registry(";
 
 class WaylandSession : public ::testing::Test
 {
@@ -77,7 +81,7 @@ TEST_F(WaylandSession, WaylandAloneShowsTheFixedWindowNatively)
     if (HasFatalFailure() || IsSkipped())
         return;
     // Up, and drawn: a buffer attached to its surface and committed.
-    ASSERT_TRUE(waitUntil([&] { return logged(said(), R"(\.attach\(wl_buffer[@#][0-9]+)"); }, 20s))
+    ASSERT_TRUE(waitUntil([&] { return logged(said(), ".attach(wl_buffer@"); }, 20s))
         << said();
     // What the test beside XWayland looks for, in this libwayland's words.
     EXPECT_TRUE(logged(said(), registryRequest)) << said();
@@ -131,7 +135,7 @@ TEST_F(WaylandSession, BesideTheShellsPanelTheWholeWindowFitsTheOutput)
     start(WestonServer::XWayland::Off, outputWidth, outputHeight, 2);
     if (HasFatalFailure() || IsSkipped())
         return;
-    ASSERT_TRUE(waitUntil([&] { return logged(said(), R"(\.attach\(wl_buffer[@#][0-9]+)"); }, 20s))
+    ASSERT_TRUE(waitUntil([&] { return logged(said(), ".attach(wl_buffer@"); }, 20s))
         << said();
     const auto window = toldWindowGeometry(said());
     ASSERT_TRUE(window) << "the program told the compositor no window geometry "
