@@ -131,10 +131,12 @@ async function click(selector) {
     xdotool('click', '1');
 }
 const caption = (group, row) => `#Option${group}\\(${row}\\) + span`;
-// A button read by its caption: "E79." from Orca 43, "E79 not selected radio
-// button." from Orca 48.
-const buttonSpoken = (row) => (heard) => heard.some((said) =>
-    said === `${routes[row].roadNumber}.` || said.startsWith(`${routes[row].roadNumber} `));
+// The times a button is read by its caption: "E79." from Orca 43, "E79 not
+// selected radio button." from Orca 48, or the caption alone, as Orca reads
+// the word where a click put the caret.
+const captionSpoken = (text) => (heard) => heard.filter((said) =>
+    said === text || said === `${text}.` || said.startsWith(`${text} `)).length;
+const buttonSpoken = (row) => (heard) => captionSpoken(routes[row].roadNumber)(heard) > 0;
 const routeSpoken = (row) => (heard) => heard.filter((said) =>
     said.includes(description(row).split('\r\n')[0])
     && said.includes(routes[row].fullRoute.replace(/\s+/g, ' '))).length;
@@ -228,10 +230,13 @@ test('with Orca in Firefox every choice is heard once, and the box from its head
     heard = await heardAfter('Down in focus mode', () => key('Down'), (heard) => routeSpoken(5)(heard) > 0);
     assert.equal(routeSpoken(5)(heard), 1, 'the route once');
 
-    for (const [what, selector, row] of [['a click on a road', caption(1, 8), 8],
-        ['a click on a section', caption(2, 0), 0]]) {
-        heard = await heardAfter(what, () => click(selector), (heard) => routeSpoken(row)(heard) > 0);
+    // A click speaks the caption once, then the route once.
+    for (const [what, group, row] of [['a click on a road', 1, 8], ['a click on a section', 2, 6],
+        ['a click on another road', 1, 2], ['a click on another section', 2, 0]]) {
+        heard = await heardAfter(what, () => click(caption(group, row)), (heard) => routeSpoken(row)(heard) > 0);
         assert.equal(routeSpoken(row)(heard), 1, `${what}: the route once`);
+        const text = group === 1 ? routes[row].roadNumber : routes[row].section;
+        assert.equal(captionSpoken(text)(heard), 1, `${what}: the caption once: ${JSON.stringify(heard)}`);
     }
 
     // Back into the box: its first line, the header.
