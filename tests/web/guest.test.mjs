@@ -107,6 +107,11 @@ test('Tab leaves the page after its last stop and Shift+Tab before its first, be
         await page.keyboard.press(key);
         if (shift)
             await page.keyboard.up('Shift');
+        // The focus crosses into or out of the frame in steps: read it once
+        // both documents have run what the key set off, a frame and a task
+        // later, however loaded the machine is.
+        for (const document of [page, guestFrame])
+            await document.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
         return focusedIn(course);
     };
     const walk = async (road, section, when) => {
