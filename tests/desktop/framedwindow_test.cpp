@@ -7,12 +7,15 @@
 #include "furnisheddesktop.h"
 #include "runningprogram.h"
 #include "temporaryfolder.h"
+#include "windowplaces.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace std::chrono_literals;
+using WindowPlaces::designedHeight;
+using WindowPlaces::designedWidth;
 
 namespace {
 
@@ -28,9 +31,6 @@ struct Desktop
 class FramedWindow : public ::testing::TestWithParam<Desktop>
 {
 };
-
-constexpr int designedWidth = 493;
-constexpr int designedHeight = 395;
 
 } // namespace
 

@@ -29,9 +29,6 @@ class ScreenFit : public ::testing::TestWithParam<Screen>
 {
 };
 
-constexpr int designedWidth = 493;
-constexpr int designedHeight = 395;
-
 } // namespace
 
 TEST_P(ScreenFit, TheWholeWindowIsOnTheScreen)

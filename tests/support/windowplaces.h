@@ -11,6 +11,10 @@
 // inch, for the tests that see it from outside.
 namespace WindowPlaces {
 
+// The client area as designed.
+inline constexpr int designedWidth = 493;
+inline constexpr int designedHeight = 395;
+
 inline constexpr X11Session::Rect titleLabel{48, 0, 385, 25};
 inline constexpr X11Session::Rect descriptionBox{8, 264, 473, 121};
 
