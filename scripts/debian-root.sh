@@ -148,6 +148,13 @@ fi
 chroot "$merged" update-ca-certificates > /dev/null 2>&1 \
     || { echo "error: update-ca-certificates failed in the root" >&2; exit 1; }
 
+# A machine id, as every installed system has one (its installer or
+# systemd writes it) and mmdebstrap leaves none: libdbus and dbus-launch
+# --autolaunch, which the tests use, need it.
+if [ ! -s "$merged/etc/machine-id" ]; then
+    tr -d '-' < /proc/sys/kernel/random/uuid > "$merged/etc/machine-id"
+fi
+
 mkdir -p "$merged/root/tralmira"
 tar -xf "$tree_archive" -C "$merged/root/tralmira"
 
