@@ -64,6 +64,20 @@ bool offered(xcb_connection_t *connection)
     return screen && offersFrameExtents(connection, screen->root);
 }
 
+bool isXWayland(xcb_connection_t *connection)
+{
+    if (!connection || xcb_connection_has_error(connection))
+        return false;
+    constexpr std::string_view name = "XWAYLAND";
+    const Owned<xcb_query_extension_reply_t> reply(
+        xcb_query_extension_reply(
+            connection,
+            xcb_query_extension(connection, static_cast<uint16_t>(name.size()), name.data()),
+            nullptr),
+        &free);
+    return reply && reply->present;
+}
+
 std::optional<WindowPlacement::Extents> ask(const std::string &display,
                                             std::chrono::milliseconds wait)
 {

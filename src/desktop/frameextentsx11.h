@@ -20,6 +20,10 @@ namespace FrameExtentsX11 {
 // connection.
 bool offered(xcb_connection_t *connection);
 
+// Whether the X server is XWayland, as XWayland 23.1 and later say in an
+// extension of that name.
+bool isXWayland(xcb_connection_t *connection);
+
 // In device pixels; nothing where no window manager runs, where it does not
 // offer to tell, or has not told within the wait.
 std::optional<WindowPlacement::Extents> ask(const std::string &display,

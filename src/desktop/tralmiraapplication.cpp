@@ -83,6 +83,20 @@ WindowPlacement::Rect toPlacement(const QRect &rect)
     return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
+// XWayland: Qt 6.4 names its screens after XWayland's outputs ("XWAYLAND0"),
+// and XWayland 23.1 and later say so themselves.
+bool onXWayland(const QScreen &screen)
+{
+    if (screen.name().startsWith(u"XWAYLAND"))
+        return true;
+#ifdef TRALMIRA_ASKS_X11_FRAME
+    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && FrameExtentsX11::isXWayland(x11->connection());
+#else
+    return false;
+#endif
+}
+
 // The available area less the frame, in the screen's logical pixels. Where
 // neither the frame nor the work area is told, on Wayland and through
 // XWayland, the usual ones are counted; an available area smaller than the
@@ -93,7 +107,7 @@ QSize roomFor(const QScreen &screen)
     WindowPlacement::Extents allowance = WindowPlacement::waylandAllowance(areaTold);
     if (!QGuiApplication::platformName().startsWith(u"wayland"))
         allowance = WindowPlacement::inLogicalPixels(
-            frame == WindowPlacement::Extents{} && screen.name().startsWith(u"XWAYLAND")
+            frame == WindowPlacement::Extents{} && onXWayland(screen)
                 ? WindowPlacement::xwaylandAllowance(areaTold)
                 : frame,
             screen.devicePixelRatio());

@@ -177,7 +177,10 @@ before(async () => {
     // `pgrep -u <uid> -x orca` finds, such as the contributor's own: this
     // one runs in a process namespace of its own, where it sees only
     // itself, and leaves the other running.
-    orca = start('unshare', ['--user', '--map-current-user', '--pid', '--fork', '--mount-proc',
+    // Root needs no namespace of users for it, and may not make one inside
+    // a chroot.
+    const asUser = process.getuid?.() === 0 ? [] : ['--user', '--map-current-user'];
+    orca = start('unshare', [...asUser, '--pid', '--fork', '--mount-proc',
         'orca', `--debug-file=${log}`]);
     await waitFor(() => spokenSince(0).includes('Screen reader on.'), orca, 'Orca started');
 
@@ -212,7 +215,10 @@ test('with Orca in Firefox every choice is heard once, and the box from its head
     // The page's own focus is in the box; a click gives the page the X
     // server's.
     await click('#Text1\\(0\\)');
-    await sleep(1000);
+    // Orca tells of the page once it has loaded ("Page has 1 landmark…"),
+    // and of the window the click raised: the first key waits until it has
+    // said all that, however long a loaded machine takes.
+    await untilOrcaIsQuiet(2000);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Text1(0)');
     await heardAfter('Tab onto the road group', () => key('Tab'),
         buttonSpoken(3));
