@@ -96,6 +96,19 @@ async function untilOrcaIsQuiet(quiet) {
     }
 }
 
+// Until Orca has spoken nothing new for `quiet` milliseconds (its log
+// alone may grow meanwhile: Orca 48 writes to it every two seconds).
+async function untilOrcaStopsSpeaking(quiet) {
+    let count = spokenSince(0).length;
+    let since = Date.now();
+    while (Date.now() - since < quiet) {
+        await sleep(100);
+        const now = spokenSince(0).length;
+        if (now !== count)
+            [count, since] = [now, Date.now()];
+    }
+}
+
 // Does something and waits until Orca has said what `done` looks for, or
 // has gone quiet without saying it, then until it is quiet for anything
 // it would say twice.
@@ -215,10 +228,10 @@ test('with Orca in Firefox every choice is heard once, and the box from its head
     // The page's own focus is in the box; a click gives the page the X
     // server's.
     await click('#Text1\\(0\\)');
-    // Orca tells of the page once it has loaded ("Page has 1 landmark…"),
-    // and of the window the click raised: the first key waits until it has
-    // said all that, however long a loaded machine takes.
-    await untilOrcaIsQuiet(2000);
+    // Orca tells of the page once it has loaded, and of the window the
+    // click raised: the first key waits until it has said all that,
+    // however long a loaded machine takes.
+    await untilOrcaStopsSpeaking(1500);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Text1(0)');
     await heardAfter('Tab onto the road group', () => key('Tab'),
         buttonSpoken(3));
