@@ -42,7 +42,7 @@ std::vector<uint32_t> values(xcb_connection_t *connection, xcb_window_t window,
     return {data, data + xcb_get_property_value_length(reply.get()) / 4};
 }
 
-// A window manager that follows the specification names a window of its
+// A window manager that follows the EWMH conventions names a window of its
 // own on the root, and lists what it supports there.
 bool offersFrameExtents(xcb_connection_t *connection, xcb_window_t root)
 {

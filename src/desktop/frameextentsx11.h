@@ -9,7 +9,7 @@
 struct xcb_connection_t;
 
 // What an X window manager adds around a window (title bar, borders), asked
-// before the window is mapped, as the window manager specification lets a
+// before the window is mapped, as the EWMH conventions let a
 // program ask (_NET_REQUEST_FRAME_EXTENTS): on a window of its own that is
 // never shown, over a connection of its own, so that Qt's event thread
 // takes none of the answers. xcb only, no Qt.
