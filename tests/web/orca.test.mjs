@@ -249,13 +249,14 @@ test('with Orca in Firefox every choice is heard once, and the box from its head
     heard = await heardAfter('Down in focus mode', () => key('Down'), (heard) => routeSpoken(5)(heard) > 0);
     assert.equal(routeSpoken(5)(heard), 1, 'the route once');
 
-    // A click speaks the caption once, then the route once.
+    // A click speaks the caption once at most, then the route once: Orca 43
+    // speaks the clicked caption, Orca 48 only the route.
     for (const [what, group, row] of [['a click on a road', 1, 8], ['a click on a section', 2, 6],
         ['a click on another road', 1, 2], ['a click on another section', 2, 0]]) {
         heard = await heardAfter(what, () => click(caption(group, row)), (heard) => routeSpoken(row)(heard) > 0);
         assert.equal(routeSpoken(row)(heard), 1, `${what}: the route once`);
         const text = group === 1 ? routes[row].roadNumber : routes[row].section;
-        assert.equal(captionSpoken(text)(heard), 1, `${what}: the caption once: ${JSON.stringify(heard)}`);
+        assert.ok(captionSpoken(text)(heard) <= 1, `${what}: the caption once at most: ${JSON.stringify(heard)}`);
     }
 
     // Back into the box: its first line, the header.
