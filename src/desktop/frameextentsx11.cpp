@@ -1,5 +1,7 @@
 #include "frameextentsx11.h"
 
+#include "xcbatom.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -15,17 +17,6 @@ namespace {
 
 template<typename Reply>
 using Owned = std::unique_ptr<Reply, decltype(&free)>;
-
-xcb_atom_t atom(xcb_connection_t *connection, std::string_view name)
-{
-    const Owned<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()),
-                                              name.data()),
-                              nullptr),
-        &free);
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
 
 // A property's 32-bit values; empty where it is not set.
 std::vector<uint32_t> values(xcb_connection_t *connection, xcb_window_t window,
@@ -46,12 +37,12 @@ std::vector<uint32_t> values(xcb_connection_t *connection, xcb_window_t window,
 // own on the root, and lists what it supports there.
 bool offersFrameExtents(xcb_connection_t *connection, xcb_window_t root)
 {
-    if (values(connection, root, atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW)
+    if (values(connection, root, xcbAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW)
             .empty())
         return false;
     const std::vector<uint32_t> supported =
-        values(connection, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    return std::ranges::count(supported, atom(connection, "_NET_REQUEST_FRAME_EXTENTS")) > 0;
+        values(connection, root, xcbAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    return std::ranges::count(supported, xcbAtom(connection, "_NET_REQUEST_FRAME_EXTENTS")) > 0;
 }
 
 } // namespace
@@ -88,7 +79,7 @@ std::optional<WindowPlacement::Extents> ask(const std::string &display,
                                      ? nullptr
                                      : xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (screen && offersFrameExtents(connection, screen->root)) {
-        const xcb_atom_t frameExtents = atom(connection, "_NET_FRAME_EXTENTS");
+        const xcb_atom_t frameExtents = xcbAtom(connection, "_NET_FRAME_EXTENTS");
         const xcb_window_t probe = xcb_generate_id(connection);
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0,
@@ -98,7 +89,7 @@ std::optional<WindowPlacement::Extents> ask(const std::string &display,
         request.response_type = XCB_CLIENT_MESSAGE;
         request.format = 32;
         request.window = probe;
-        request.type = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+        request.type = xcbAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
         xcb_send_event(connection, 0, screen->root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char *>(&request));

@@ -1,5 +1,7 @@
 #include "sessionbusondisplay.h"
 
+#include "xcbatom.h"
+
 #include <xcb/xcb.h>
 
 #include <fstream>
@@ -29,17 +31,6 @@ std::string userName()
     return user && user->pw_name ? user->pw_name : std::string();
 }
 
-xcb_atom_t atom(xcb_connection_t *connection, const std::string &name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()),
-                                              name.c_str()),
-                              nullptr),
-        &free);
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
 } // namespace
 
 std::string address(const std::string &display)
@@ -52,8 +43,8 @@ std::string address(const std::string &display)
     std::string found;
     if (!xcb_connection_has_error(connection)) {
         const xcb_atom_t selection =
-            atom(connection, "_DBUS_SESSION_BUS_SELECTION_" + user + "_" + id);
-        const xcb_atom_t property = atom(connection, "_DBUS_SESSION_BUS_ADDRESS");
+            xcbAtom(connection, "_DBUS_SESSION_BUS_SELECTION_" + user + "_" + id);
+        const xcb_atom_t property = xcbAtom(connection, "_DBUS_SESSION_BUS_ADDRESS");
         const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&free)> owner(
             xcb_get_selection_owner_reply(connection,
                                           xcb_get_selection_owner(connection, selection), nullptr),
