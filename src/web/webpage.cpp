@@ -1,6 +1,7 @@
 #include "webpage.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <utility>
 
@@ -19,6 +20,12 @@ std::string withLineFeeds(const std::string &text)
             lines += text[at];
     return lines;
 }
+
+// How long a new route stays in the live region: long enough for a screen
+// reader to take it from there, however busy the machine; then the region is
+// empty again, so that reading the page on from the last section does not
+// meet the route a second time, as text of its own after the buttons.
+constexpr double announcementLifetimeMs = 1000;
 
 // A group is one stop of the keyboard: only the button it is entered at
 // takes the focus from Tab, the others are reached with the arrows.
@@ -222,8 +229,26 @@ void WebPage::runClickProcedure(ClickProcedure procedure, RowIndex row)
     if (--clickDepth == 0) {
         showDescription();
         updateTabStops();
-        announcement.set("textContent", withLineFeeds(exactText));
+        announce(withLineFeeds(exactText));
     }
+}
+
+// Screen readers take the new text with the change itself (the region is not
+// atomic, so none of them reads it back from the page later); emptying it is
+// a removal, which a polite region does not announce.
+void WebPage::announce(const std::string &text)
+{
+    if (announcementTimeout != 0)
+        emscripten_clear_timeout(announcementTimeout);
+    announcement.set("textContent", text);
+    announcementTimeout = emscripten_set_timeout(&WebPage::clearAnnouncement, announcementLifetimeMs, this);
+}
+
+void WebPage::clearAnnouncement(void *page)
+{
+    auto &self = *static_cast<WebPage *>(page);
+    self.announcementTimeout = 0;
+    self.announcement.set("textContent", std::string());
 }
 
 // Each group is entered at its checked button, or before any choice at its

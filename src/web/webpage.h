@@ -65,6 +65,8 @@ private:
     void nameTheGroups();
     void runClickProcedure(ClickProcedure procedure, RowIndex row);
     void showDescription();
+    void announce(const std::string &text);
+    static void clearAnnouncement(void *page);
     void fitBoxToText();
     void updateTabStops();
     void focusStop(Design::Group group);
@@ -77,6 +79,7 @@ private:
     ButtonGroup Option2;
     emscripten::val Text1 = emscripten::val::undefined();
     emscripten::val announcement = emscripten::val::undefined(); // a live region, never seen
+    long announcementTimeout = 0; // empties the live region once its route has been told
     emscripten::val printout = emscripten::val::undefined();     // the box's whole text, printed only
     bool exact = true; // the window at the design's pixels, not flowing
     std::vector<std::string> List1; // the full routes, never shown: read by row only

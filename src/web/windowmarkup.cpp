@@ -145,7 +145,7 @@ void writeWindow()
     writeGroup(Design::Group::Roads);
     writeGroup(Design::Group::Sections);
     // Every new route, for screen readers; never seen.
-    std::cout << "<div class=\"announcement\" aria-live=\"polite\" aria-atomic=\"true\"></div>\n"
+    std::cout << "<div class=\"announcement\" aria-live=\"polite\"></div>\n"
               << "</main>\n</div>\n";
 }
 

@@ -117,8 +117,22 @@ export async function openPage(browser, viewport = { width: 800, height: 600 }) 
     await page.goto(pageUrl);
     await waitForProgram(page);
     await page.evaluate(() => document.fonts.ready);
+    await recordAnnouncements(page);
     page.problems = problems;
     return page;
+}
+
+// Keeps every text the live region is given from now on: a screen reader
+// takes each as it comes, and the page empties the region again soon after.
+export async function recordAnnouncements(page) {
+    await page.evaluate(() => {
+        const region = document.querySelector('[aria-live]');
+        globalThis.announcedSoFar = [];
+        new MutationObserver(() => {
+            if (region.textContent)
+                globalThis.announcedSoFar.push(region.textContent);
+        }).observe(region, { childList: true, characterData: true, subtree: true });
+    });
 }
 
 // The page's program, either build, has the window: the page marks it.
@@ -186,7 +200,8 @@ export async function clickAt(page, place) {
 
 // What the pupil has chosen, read from the page: the checked and the bold
 // button of each group, the box's exact text, the focused control, what the
-// live region last said and what a print shows of the box.
+// live region last said (since recordAnnouncements) and holds now, and what
+// a print shows of the box.
 export async function pageState(page) {
     return page.evaluate(() => {
         const group = (name) => {
@@ -203,7 +218,8 @@ export async function pageState(page) {
             text: tralmira.boxText(),
             shown: document.getElementById('Text1(0)').value,
             focused: document.activeElement.id,
-            announced: document.querySelector('[aria-live]').textContent,
+            announced: globalThis.announcedSoFar?.at(-1) ?? '',
+            liveRegion: document.querySelector('[aria-live]').textContent,
             printed: document.querySelector('.printout').textContent,
         };
     });

@@ -137,19 +137,22 @@ test('Tab leaves the page after its last stop and Shift+Tab before its first, be
 
 // One state, whatever the browser kept of the last visit: the checked and
 // the bold buttons, the box, its printed copy and the live region agree.
+// The region holds the route for a moment after a choice only, so it may be
+// empty where a route is chosen, but never tells another text.
 function expectOneState(state, what) {
     const { roads, sections } = state;
     assert.deepEqual([roads.bold, sections.checked, sections.bold], [roads.checked, roads.checked, roads.checked],
         `${what}: the checked and the bold buttons of both groups`);
     if (roads.checked.length === 0) {
         assert.equal(state.text, design.taskStatement, `${what}: the box`);
-        assert.deepEqual([state.shown, state.printed, state.announced],
+        assert.deepEqual([state.shown, state.printed, state.liveRegion],
             [withLineFeeds(design.taskStatement), withLineFeeds(design.taskStatement), ''], what);
     } else {
         const [row] = roads.checked;
         assert.equal(state.text, description(row), `${what}: the box`);
         const shown = withLineFeeds(description(row));
-        assert.deepEqual([state.shown, state.printed, state.announced], [shown, shown, shown], what);
+        assert.deepEqual([state.shown, state.printed], [shown, shown], what);
+        assert.ok(['', shown].includes(state.liveRegion), `${what}: the live region: ${state.liveRegion}`);
     }
 }
 

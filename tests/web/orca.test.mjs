@@ -96,14 +96,19 @@ async function untilOrcaIsQuiet(quiet) {
     }
 }
 
+// How many utterances Orca has sent to speech: what it presents and what it
+// reads on its own, such as the whole page once it has loaded where nothing
+// on it had the focus, which it logs only on the way to the synthesizer.
+const utterances = () => readFileSync(log, 'utf8').split('SPEECH DISPATCHER: Speaking').length - 1;
+
 // Until Orca has spoken nothing new for `quiet` milliseconds (its log
 // alone may grow meanwhile: Orca 48 writes to it every two seconds).
 async function untilOrcaStopsSpeaking(quiet) {
-    let count = spokenSince(0).length;
+    let count = utterances();
     let since = Date.now();
     while (Date.now() - since < quiet) {
         await sleep(100);
-        const now = spokenSince(0).length;
+        const now = utterances();
         if (now !== count)
             [count, since] = [now, Date.now()];
     }
@@ -229,8 +234,9 @@ test('with Orca in Firefox every choice is heard once, and the box from its head
     // server's.
     await click('#Text1\\(0\\)');
     // Orca tells of the page once it has loaded, and of the window the
-    // click raised: the first key waits until it has said all that,
-    // however long a loaded machine takes.
+    // click raised, and may read the whole page: the first key waits until
+    // it has said all that, however long a loaded machine takes; a key
+    // during its reading would meet its cursor wherever the reading was.
     await untilOrcaStopsSpeaking(1500);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'Text1(0)');
     await heardAfter('Tab onto the road group', () => key('Tab'),
@@ -267,4 +273,21 @@ test('with Orca in Firefox every choice is heard once, and the box from its head
     const box = heard.find((said) => said.includes(design.descriptionBoxName));
     // Orca 48 ends the line with a blank, Orca 43 does not.
     assert.ok(box.trimEnd().endsWith(description(0).split('\r\n')[0]), box);
+
+    // Reading on in browse mode from the last section: past it there is
+    // nothing more to read, and the route told once is not read again. The
+    // click puts Orca's reading cursor on the last section, whose row the
+    // markup gives.
+    const last = Number(await page.$eval('#Frame2 > .button:last-of-type input', (input) => input.dataset.row));
+    heard = await heardAfter('a click on the last section', () => click(caption(2, last)),
+        (heard) => routeSpoken(last)(heard) > 0);
+    assert.equal(routeSpoken(last)(heard), 1, 'the last section: the route once');
+    // Down, and Up back to a section, so that Orca is known to have taken
+    // both keys, whatever it says at the end of the page.
+    const sectionSpoken = (heard) => routes.some((route) => captionSpoken(route.section)(heard) > 0);
+    heard = await heardAfter('Down from the last section, then Up', () => {
+        key('Down');
+        key('Up');
+    }, sectionSpoken);
+    assert.equal(routeSpoken(last)(heard), 0, `the route read again: ${JSON.stringify(heard)}`);
 });

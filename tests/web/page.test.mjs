@@ -4,7 +4,7 @@
 // a behaviour, the page is held to the same.
 
 import {
-    clickAt, colourSamples, cutCaptions, inFirefox, launchBrowser, openPage, pageState, pageUrl,
+    clickAt, colourSamples, cutCaptions, inFirefox, launchBrowser, openPage, pageState, pageUrl, recordAnnouncements,
     pagePath, roadButton, screenshotOfWindow, sectionButton, waitForProgram, windowOrigin, windowSize,
 } from './browser.mjs';
 
@@ -106,7 +106,7 @@ test('before the first choice: the task statement, read from its start, with the
     assert.equal(state.focused, 'Text1(0)');
     assert.deepEqual(state.roads, { checked: [], bold: [] });
     assert.deepEqual(state.sections, { checked: [], bold: [] });
-    assert.equal(state.announced, '');
+    assert.deepEqual([state.announced, state.liveRegion], ['', '']);
     assert.equal(await page.$('.note'), null, 'the line for a browser without JavaScript');
     const box = await page.$eval('#Text1\\(0\\)', (text) =>
         ({ start: text.selectionStart, top: text.scrollTop, scrolls: text.scrollHeight > text.clientHeight }));
@@ -130,6 +130,10 @@ test('a click in either group chooses the road in both, the box replaced each ti
     // Clicking the chosen button again changes nothing.
     await clickAt(page, roadButton(9));
     await expectChosen(page, 8);
+    // The live region empties once it has told the route, so that reading
+    // the page on past the buttons does not meet it a second time.
+    await page.waitForFunction(() => document.querySelector('[aria-live]').textContent === '');
+    assert.equal((await pageState(page)).text, description(8), 'the box keeps the route');
     assert.deepEqual(page.problems, []);
     await page.close();
 });
@@ -328,8 +332,7 @@ test('a screen reader meets real controls in the keyboard\'s order and hears eve
         assert.deepEqual(checked, [routes[row].roadNumber, routes[row].section], what);
         const live = tree.filter((node) => node.live === 'polite');
         assert.equal(live.length, 1, what);
-        const spoken = await page.$eval('[aria-live]', (region) => region.textContent);
-        assert.equal(spoken, withLineFeeds(description(row)), what);
+        assert.equal((await pageState(page)).announced, withLineFeeds(description(row)), what);
     }
     await page.close();
 });
@@ -399,6 +402,7 @@ test('served by a plain web server, the same file works the same', async () => {
         await page.setViewport({ width: 800, height: 600 });
         await page.goto(`http://127.0.0.1:${server.address().port}/tralmira.html`);
         await waitForProgram(page);
+        await recordAnnouncements(page);
         await clickAt(page, sectionButton(1));
         await expectChosen(page, 5);
         await page.close();
@@ -479,6 +483,7 @@ test('the one build runs and works the same with WebAssembly or without, and wit
                 await page.evaluateOnNewDocument(beforeLoad);
             await page.goto(pageUrl);
             await waitForProgram(page);
+            await recordAnnouncements(page);
             assert.equal(await page.$eval('#tralmira', (window) => window.dataset.running), build, what);
             assert.equal((await pageState(page)).text, design.taskStatement, what);
             await chooseInBothGroups(page).catch((failure) => { failure.message += ` (${what})`; throw failure; });
@@ -528,6 +533,7 @@ test('the security policy names the page\'s own scripts and style by digest, and
         await page.setViewport({ width: 800, height: 600 });
         await page.goto(pathToFileURL(injected).href);
         await waitForProgram(page);
+        await recordAnnouncements(page);
         assert.equal(await page.evaluate(() => window.injected), undefined);
         assert.equal(await page.title(), design.title);
         assert.deepEqual(await page.evaluate(() => window.refused), ['script-src-elem']);
@@ -593,6 +599,7 @@ test('the window works from its first paint: a choice made before the program ru
         window.requestAnimationFrame = (callback) => setTimeout(() => later(callback), 1000);
     });
     await page.goto(pageUrl, { waitUntil: 'domcontentloaded' });
+    await recordAnnouncements(page);
     await clickAt(page, sectionButton(1));
     assert.equal(await page.$eval('#tralmira', (window) => window.dataset.running), undefined,
         'the program is not running yet');
