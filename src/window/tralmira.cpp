@@ -4,6 +4,7 @@
 #include "descriptionbox.h"
 #include "groupframe.h"
 #include "optionbutton.h"
+#include "wholerepaints.h"
 #include "windowdesign.h"
 
 #include <QGroupBox>
@@ -74,6 +75,8 @@ Tralmira::Tralmira(QWidget *parent)
     setFont(WindowDesign::font());
     paintBackground(this, WindowDesign::windowColour);
     setFixedSize(WindowDesign::toPixels(WindowDesign::clientArea).size());
+    // Fitted to a small screen, the window is shown at a fractional scale.
+    new WholeRepaints(this);
 
     createControls();
     applyColours();

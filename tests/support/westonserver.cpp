@@ -4,6 +4,9 @@
 #include "runningprogram.h"
 #include "temporaryfolder.h"
 
+#include <QImage>
+#include <QString>
+
 #include <sys/stat.h>
 #include <vector>
 
@@ -41,7 +44,10 @@ WestonServer::WestonServer(int width, int height, XWayland xwayland, int scale)
         mkdir("/tmp/.X11-unix", 01777);
 
     const std::filesystem::path log = folder / "weston.log";
+    // Drawn by the pixman renderer, which the headless backend leaves out
+    // unasked; its debug protocol offers the screenshooter.
     std::vector<std::string> command{"/usr/bin/weston", "--backend=headless-backend.so",
+                                     "--use-pixman", "--debug",
                                      "--shell=desktop-shell.so", "--socket=" + socket,
                                      "--width=" + std::to_string(width),
                                      "--height=" + std::to_string(height),
@@ -84,4 +90,34 @@ WestonServer::~WestonServer()
     }
     if (!folder.empty())
         std::filesystem::remove_all(folder);
+}
+
+X11Session::Image WestonServer::screenshot() const
+{
+    X11Session::Image image;
+    if (!process)
+        return image;
+    // The screenshooter writes its picture, named for the time, into the
+    // folder it runs in: one of its own, emptied before each.
+    const std::filesystem::path shots = folder / "screenshots";
+    std::filesystem::remove_all(shots);
+    std::filesystem::create_directory(shots);
+    ChildProcess shooter({"/bin/sh", "-c", "cd \"$0\" && exec /usr/bin/weston-screenshooter",
+                          shots.string()},
+                         {"PATH=/usr/bin:/bin", "XDG_RUNTIME_DIR=" + folder.string(),
+                          "WAYLAND_DISPLAY=" + socket},
+                         "/dev/null", ChildProcess::Environment::Empty);
+    if (!shooter.started() || shooter.waitForExit(10s) != 0)
+        return image;
+    for (const auto &picture : std::filesystem::directory_iterator(shots)) {
+        const QImage shot = QImage(QString::fromStdString(picture.path().string()))
+                                .convertToFormat(QImage::Format_RGB32);
+        image.width = shot.width();
+        image.height = shot.height();
+        image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                image.pixels.push_back(shot.pixel(x, y) & 0xFFFFFF);
+    }
+    return image;
 }

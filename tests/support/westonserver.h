@@ -1,6 +1,7 @@
 #pragma once
 
 #include "childprocess.h"
+#include "x11session.h"
 
 #include <filesystem>
 #include <memory>
@@ -9,7 +10,8 @@
 // A Wayland compositor of our own for one test: Debian's weston on its
 // headless backend with its desktop shell (the shell's panel along the top),
 // in a runtime folder of its own, optionally with XWayland for a mixed
-// session. Ended when the object goes.
+// session. It draws its output, which a test can photograph. Ended when the
+// object goes.
 class WestonServer
 {
 public:
@@ -30,6 +32,10 @@ public:
     const std::string &waylandDisplay() const { return socket; }
     std::string runtimeDir() const { return folder.string(); }
     const std::string &x11Display() const { return x11; }
+
+    // The whole output in device pixels as the compositor last drew it,
+    // taken with weston's screenshooter; no pixels where it could not be.
+    X11Session::Image screenshot() const;
 
 private:
     std::unique_ptr<ChildProcess> process;

@@ -1,7 +1,9 @@
 // The built program in a Wayland session on a compositor that each test
 // starts itself: Wayland alone, and Wayland with XWayland beside it.
 
+#include "accessibilitybus.h"
 #include "childprocess.h"
+#include "designtexts.h"
 #include "filecontents.h"
 #include "fontconfiguration.h"
 #include "isolatedenvironment.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +44,9 @@ const std::string registryRequest = "wl_display@1.get_registry(";
 class WaylandSession : public ::testing::Test
 {
 protected:
-    void start(WestonServer::XWayland xwayland, int width = 1024, int height = 768, int scale = 1)
+    // extra: variables for the program, in place of those of the same name.
+    void start(WestonServer::XWayland xwayland, int width = 1024, int height = 768, int scale = 1,
+               const std::vector<std::string> &extra = {})
     {
         compositor = std::make_unique<WestonServer>(width, height, xwayland, scale);
         if (!compositor->failure().empty())
@@ -59,6 +64,12 @@ protected:
         for (const std::string &variable : isolatedEnvironment(compositor->runtimeDir()))
             environment.push_back(variable);
         environment.push_back(fonts.environment());
+        for (const std::string &variable : extra) {
+            const std::string name = variable.substr(0, variable.find('=') + 1);
+            std::erase_if(environment,
+                          [&](const std::string &own) { return own.starts_with(name); });
+            environment.push_back(variable);
+        }
         program = std::make_unique<ChildProcess>(std::vector<std::string>{TRALMIRA_PROGRAM},
                                                  environment, errorFile,
                                                  ChildProcess::Environment::Empty);
@@ -230,4 +241,163 @@ TEST_F(WaylandSession, BesideXWaylandTheWindowIsShownAsDesigned)
     const auto status = program->waitForExit(10s);
     ASSERT_TRUE(status) << "the program " << program->ending() << ":\n" << said();
     EXPECT_EQ(*status, 0);
+}
+
+namespace {
+
+// The window's client area in a photograph of the output: where its own
+// colour is, which nothing else on weston's desktop has.
+X11Session::Rect clientAreaIn(const X11Session::Image &shot)
+{
+    int left = shot.width, top = shot.height, right = -1, bottom = -1;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (shot.at(x, y) == WindowPlaces::windowColour) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// The window alone, once the compositor shows it holding still; no pixels
+// where it does not within the time.
+X11Session::Image stillWindow(const WestonServer &compositor)
+{
+    X11Session::Image last;
+    const bool still = waitUntil(
+        [&] {
+            const X11Session::Image shot = compositor.screenshot();
+            const X11Session::Rect area = clientAreaIn(shot);
+            X11Session::Image window{area.width, area.height, {}};
+            for (int y = area.y; y < area.y + area.height; ++y)
+                for (int x = area.x; x < area.x + area.width; ++x)
+                    window.pixels.push_back(shot.at(x, y));
+            const bool same = !window.pixels.empty() && window.width == last.width
+                              && window.pixels == last.pixels;
+            last = std::move(window);
+            return same;
+        },
+        10s);
+    return still ? last : X11Session::Image{};
+}
+
+// The window's pixels but those of the given places, in logical pixels of
+// the design: of each, those wholly inside it are left out.
+X11Session::Image without(X11Session::Image window, const std::vector<X11Session::Rect> &places)
+{
+    const double across = static_cast<double>(window.width) / WindowPlaces::designedWidth;
+    const double down = static_cast<double>(window.height) / WindowPlaces::designedHeight;
+    for (const X11Session::Rect &place : places) {
+        const int left = static_cast<int>(std::ceil(place.x * across));
+        const int right = static_cast<int>(std::floor((place.x + place.width) * across));
+        const int top = static_cast<int>(std::ceil(place.y * down));
+        const int bottom = static_cast<int>(std::floor((place.y + place.height) * down));
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                window.pixels.at(static_cast<std::size_t>(y) * window.width + x) = 0;
+    }
+    return window;
+}
+
+// Where two pictures of the same size differ, for a test's message: the
+// rows and the columns in device pixels, each run of them as "first-last".
+std::string whereTheyDiffer(const X11Session::Image &one, const X11Session::Image &other)
+{
+    const auto runs = [](int count, const auto &differs) {
+        std::string said;
+        for (int at = 0; at < count; ++at) {
+            if (!differs(at))
+                continue;
+            const int first = at;
+            while (at + 1 < count && differs(at + 1))
+                ++at;
+            said += (said.empty() ? "" : " ") + std::to_string(first)
+                    + (at > first ? "-" + std::to_string(at) : "");
+        }
+        return said;
+    };
+    return "rows " + runs(one.height, [&](int y) {
+               return one.differences(other, {0, y, one.width, 1}) > 0;
+           }) + "; columns " + runs(one.width, [&](int x) {
+               return one.differences(other, {x, 0, 1, one.height}) > 0;
+           });
+}
+
+std::string textOf(AtspiAccessible *box)
+{
+    AtspiText *text = atspi_accessible_get_text_iface(box);
+    gchar *all = atspi_text_get_text(text, 0, -1, nullptr);
+    std::string copy = all ? all : "";
+    g_free(all);
+    g_object_unref(text);
+    return copy;
+}
+
+// A road, chosen by its number or by its section.
+struct Choice
+{
+    int row;
+    bool bySection;
+};
+
+} // namespace
+
+// Fitted to an output too small for it, the window is shown at a ratio of
+// device pixels to a logical pixel that is not whole: 1024 × 768 device
+// pixels at 2, less the panel and Qt's title bar. A choice repaints only the
+// buttons whose captions turn bold or plain and the description box; after
+// several, the window is as the program's first, whole drawing of it but for
+// the last choice's own two buttons and the box.
+TEST_F(WaylandSession, AfterChoicesAtAFittedScaleTheWindowIsAsDrawnWhole)
+{
+    AccessibilityBus &bus = AccessibilityBus::instance();
+    ASSERT_EQ(bus.failure(), "");
+    // The headless compositor has no pointer or keyboard: the buttons are
+    // chosen as a screen reader's user chooses them.
+    start(WestonServer::XWayland::Off, 512, 384, 2,
+          {"DBUS_SESSION_BUS_ADDRESS=" + bus.sessionAddress(),
+           "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const Accessible application = bus.application(program->id(), 20s);
+    ASSERT_TRUE(application) << "the program is not on the accessibility bus:\n" << said();
+    const Accessible box = findIn(application.get(), ATSPI_ROLE_TEXT);
+    ASSERT_TRUE(box);
+    const X11Session::Image first = stillWindow(*compositor);
+    ASSERT_FALSE(first.pixels.empty()) << "the window could not be photographed";
+    EXPECT_LT(first.height, 2 * WindowPlaces::designedHeight) << "the window is not fitted";
+
+    const DesignTexts &texts = designTexts();
+    const std::vector<Choice> choices{{6, false}, {4, true}, {0, false}, {8, true}, {2, false}};
+    for (const Choice &choice : choices) {
+        const DesignTexts::Road &road = texts.roads.at(static_cast<std::size_t>(choice.row));
+        SCOPED_TRACE(road.number);
+        const Accessible button = findIn(application.get(), ATSPI_ROLE_RADIO_BUTTON,
+                                         choice.bySection ? road.section : road.number);
+        ASSERT_TRUE(button);
+        AtspiAction *action = atspi_accessible_get_action_iface(button.get());
+        ASSERT_TRUE(action);
+        atspi_action_do_action(action, 0, nullptr);
+        g_object_unref(action);
+        const std::string header = texts.headerBefore + road.number + texts.headerAfter;
+        ASSERT_TRUE(waitUntil([&] { return textOf(box.get()).starts_with(header); }, 10s))
+            << textOf(box.get());
+    }
+    const X11Session::Image after = stillWindow(*compositor);
+    ASSERT_EQ(after.width, first.width);
+    ASSERT_EQ(after.height, first.height);
+
+    const DesignTexts::Road &last = texts.roads.at(static_cast<std::size_t>(choices.back().row));
+    const std::vector<X11Session::Rect> chosen{WindowPlaces::roadButton(last.roadSlot),
+                                               WindowPlaces::sectionButton(last.sectionSlot),
+                                               WindowPlaces::descriptionBox};
+    const X11Session::Image unchosen = without(after, chosen);
+    const X11Session::Image asFirst = without(first, chosen);
+    EXPECT_EQ(unchosen.differences(asFirst, {0, 0, first.width, first.height}), 0)
+        << "in the window of " << first.width << " x " << first.height << " device pixels, "
+        << whereTheyDiffer(unchosen, asFirst);
 }
