@@ -45,8 +45,9 @@ export const inFirefox = process.env.TRALMIRA_BROWSER === 'firefox';
 // connections; Chromium without its sandbox only where it runs as root,
 // which the sandbox refuses. Chromium takes further switches in args. A
 // minimum font size, as a reader sets it in the browser's settings, goes
-// into the profile. Headless unless asked, in the environment given.
-export async function launchBrowser({ args: extraArgs = [], minimumFontSize, headless = true, env } = {}) {
+// into the profile. Headless unless asked, in the environment given; with
+// windowed, Chromium's page is the window's own size, not an emulated one.
+export async function launchBrowser({ args: extraArgs = [], minimumFontSize, headless = true, env, windowed } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'tralmira-browser-'));
     let options;
     if (inFirefox) {
@@ -68,7 +69,8 @@ export async function launchBrowser({ args: extraArgs = [], minimumFontSize, hea
             args.push('--no-sandbox');
         options = { executablePath: chromiumPath(), args };
     }
-    const browser = await puppeteer.launch({ ...options, headless, ...(env ? { env } : {}) });
+    const browser = await puppeteer.launch({ ...options, headless, ...(env ? { env } : {}),
+        ...(windowed ? { defaultViewport: null } : {}) });
     if (inFirefox) {
         const newPage = browser.newPage.bind(browser);
         browser.newPage = async (...args) => sayWhenFirefoxIsTooOld(await newPage(...args));

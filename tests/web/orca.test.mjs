@@ -1,13 +1,13 @@
-// The web page heard through Orca in Firefox ESR, as a blind pupil hears
-// it: Debian's Orca, in a process namespace of its own, on an X server of
-// its own, with a session bus, an
+// The web page heard through Orca in Firefox ESR (TRALMIRA_BROWSER=firefox)
+// or Chromium, as a blind pupil hears it: Debian's Orca, in a process
+// namespace of its own, on an X server of its own, with a session bus, an
 // accessibility bus and a speech-dispatcher of its own, the keys typed on
 // that server so that Orca meets them first, and what Orca spoke read from
 // its debug log. Orca on the web reads a radio button in its browse mode,
 // where Down moves its reading cursor; Space and a click choose, and in
 // focus mode (Orca+A) the arrows choose as on the desktop.
 
-import { launchBrowser, pageUrl, sayWhenFirefoxIsTooOld } from './browser.mjs';
+import { inFirefox, launchBrowser, pageUrl, sayWhenFirefoxIsTooOld } from './browser.mjs';
 
 import { design, description } from './designtexts.mjs';
 
@@ -143,7 +143,13 @@ const key = (name) => xdotool('key', name);
 async function click(selector) {
     const [x, y] = await page.$eval(selector, (element) => {
         const box = element.getBoundingClientRect();
-        return [mozInnerScreenX + box.x + box.width / 2, mozInnerScreenY + box.y + box.height / 2];
+        // Firefox tells where its page stands on the screen; Chromium's
+        // window, with no window manager to frame it, has its toolbars
+        // above the page only.
+        const [left, top] = globalThis.mozInnerScreenX === undefined
+            ? [screenX + (outerWidth - innerWidth) / 2, screenY + outerHeight - innerHeight]
+            : [mozInnerScreenX, mozInnerScreenY];
+        return [left + box.x + box.width / 2, top + box.y + box.height / 2];
     });
     xdotool('mousemove', String(Math.round(x)), String(Math.round(y)));
     xdotool('click', '1');
@@ -202,12 +208,19 @@ before(async () => {
         'orca', `--debug-file=${log}`]);
     await waitFor(() => spokenSince(0).includes('Screen reader on.'), orca, 'Orca started');
 
-    browser = await launchBrowser({ headless: false, env: environment });
+    // Chromium builds its accessibility tree only for an assistive
+    // technology it knows of, which it does not look for on a bus of its own.
+    // Its page is the window's own size, where the test's clicks find it,
+    // not an emulated viewport drawn into the window.
+    browser = await launchBrowser({ headless: false, env: environment, windowed: true,
+        args: ['--force-renderer-accessibility', '--window-size=800,750'] });
     page = sayWhenFirefoxIsTooOld((await browser.pages())[0] ?? await browser.newPage());
-    await page.setViewport({ width: 800, height: 600 });
+    if (inFirefox)
+        await page.setViewport({ width: 800, height: 600 });
     await page.goto(pageUrl);
     await page.waitForSelector('#tralmira[data-running]');
-    xdotool('windowfocus', '--sync', xdotool('search', '--sync', '--onlyvisible', '--class', 'firefox').split('\n').at(-1));
+    xdotool('windowfocus', '--sync', xdotool('search', '--sync', '--onlyvisible', '--class',
+        inFirefox ? 'firefox' : 'chromium').split('\n').at(-1));
 });
 
 after(async () => {
@@ -229,7 +242,7 @@ after(async () => {
     rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
 });
 
-test('with Orca in Firefox every choice is heard once, and the box from its header', async () => {
+test('with Orca every choice is heard once, and the box from its header', async () => {
     // The page's own focus is in the box; a click gives the page the X
     // server's.
     await click('#Text1\\(0\\)');
