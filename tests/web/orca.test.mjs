@@ -115,18 +115,18 @@ async function untilOrcaStopsSpeaking(quiet) {
 }
 
 // Does something and waits until Orca has said what `done` looks for, or
-// has gone quiet without saying it, then until it is quiet for anything
-// it would say twice.
+// has said nothing new for ten seconds without saying it, then until it is
+// quiet for anything it would say twice.
 async function heardAfter(what, action, done) {
     const from = statSync(log).size;
     await action();
     let quietSince = Date.now();
-    let size = from;
+    let count = utterances();
     while (!done(spokenSince(from)) && Date.now() - quietSince < 10000 && !orca.ended) {
         await sleep(100);
-        const now = statSync(log).size;
-        if (now !== size)
-            [size, quietSince] = [now, Date.now()];
+        const now = utterances();
+        if (now !== count)
+            [count, quietSince] = [now, Date.now()];
     }
     await untilOrcaIsQuiet(1000);
     const heard = spokenSince(from);
@@ -165,6 +165,27 @@ const routeSpoken = (row) => (heard) => heard.filter((said) =>
     said.includes(description(row).split('\r\n')[0])
     && said.includes(routes[row].fullRoute.replace(/\s+/g, ' '))).length;
 const boxText = () => page.evaluate(() => tralmira.boxText());
+
+// Into browse mode, from whichever mode Orca is in: Orca+A switches and
+// says to which, and Orca stays in focus mode after the box where the box
+// had the focus when Orca had finished with the page's load, and leaves it
+// where it had not.
+async function toBrowseMode(what) {
+    const heard = await heardAfter(what, () => key('Insert+a'),
+        (heard) => heard.includes('Browse mode') || heard.includes('Focus mode'));
+    if (!heard.includes('Browse mode'))
+        await heardAfter(`${what}, once more`, () => key('Insert+a'), (heard) => heard.includes('Browse mode'));
+}
+
+// Down in browse mode, until Orca has said what `done` looks for. Orca 48
+// in Chromium stops on a button's caption after the button, which it does
+// not read again and calls "blank"; Down once more goes on from there.
+async function browseDown(what, done) {
+    const heard = await heardAfter(what, () => key('Down'), (heard) => done(heard) || heard.includes('blank'));
+    if (done(heard))
+        return heard;
+    return [...heard, ...await heardAfter(`${what}, after "blank"`, () => key('Down'), done)];
+}
 
 before(async () => {
     const home = join(work, 'home');
@@ -259,8 +280,8 @@ test('with Orca every choice is heard once, and the box from its header', async 
 
     // In browse mode Down is Orca's: it reads the next button and chooses
     // nothing.
-    heard = await heardAfter('Down in browse mode', () => key('Down'),
-        buttonSpoken(4));
+    await toBrowseMode('Orca+A to browse mode');
+    heard = await browseDown('Down in browse mode', buttonSpoken(4));
     assert.equal(heard.filter((said) => said.includes(design.headerAfter.trim())).length, 0, JSON.stringify(heard));
     assert.equal(await boxText(), description(3));
     // In focus mode Down chooses, as on the desktop.
@@ -295,10 +316,13 @@ test('with Orca every choice is heard once, and the box from its header', async 
     heard = await heardAfter('a click on the last section', () => click(caption(2, last)),
         (heard) => routeSpoken(last)(heard) > 0);
     assert.equal(routeSpoken(last)(heard), 1, 'the last section: the route once');
-    // Down, and Up back to a section, so that Orca is known to have taken
-    // both keys, whatever it says at the end of the page.
+    await toBrowseMode('Orca+A to browse mode after the click');
+    // Down past the button's own caption, Down again, and Up back to a
+    // section, so that Orca is known to have taken the keys, whatever it
+    // says at the end of the page.
     const sectionSpoken = (heard) => routes.some((route) => captionSpoken(route.section)(heard) > 0);
-    heard = await heardAfter('Down from the last section, then Up', () => {
+    heard = await heardAfter('Down from the last section, twice, then Up', () => {
+        key('Down');
         key('Down');
         key('Up');
     }, sectionSpoken);
