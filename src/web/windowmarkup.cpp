@@ -117,12 +117,19 @@ void writeGroup(Design::Group group)
     // The buttons get their group's name with the first choice (WebPage):
     // Firefox's Tab passes a named group with nothing checked by, from
     // outside it, and the page's program keeps the stops itself.
+    // Each button is named by its caption, and the caption is heard as the
+    // button's name only: as text of its own after the button, a screen
+    // reader's reading cursor would stop on it once more (Orca in Chromium
+    // says "blank" there).
     const RowIndex stop = Design::firstInFocusOrder(group);
+    const std::string caption = roads ? "Caption1" : "Caption2";
     for (const RowIndex row : Design::rowsFromTheTop(slotOf(group))) {
         const Route &route = routeAt(row);
-        std::cout << "<label class=\"button\"><input type=\"radio\" id=\"" << name << "("
-                  << row << ")\" data-group=\"" << (roads ? 1 : 2) << "\" data-row=\"" << row
-                  << "\" tabindex=\"" << (row == stop ? 0 : -1) << "\" autocomplete=\"off\"><span>"
+        const std::string index = "(" + std::to_string(row) + ")";
+        std::cout << "<label class=\"button\"><input type=\"radio\" id=\"" << name << index
+                  << "\" data-group=\"" << (roads ? 1 : 2) << "\" data-row=\"" << row << "\" tabindex=\""
+                  << (row == stop ? 0 : -1) << "\" autocomplete=\"off\" aria-labelledby=\"" << caption << index
+                  << "\"><span id=\"" << caption << index << "\" aria-hidden=\"true\">"
                   << escaped(roads ? route.roadNumber : route.section) << "</span></label>\n";
     }
     std::cout << "</fieldset>\n";

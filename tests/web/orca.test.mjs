@@ -177,16 +177,6 @@ async function toBrowseMode(what) {
         await heardAfter(`${what}, once more`, () => key('Insert+a'), (heard) => heard.includes('Browse mode'));
 }
 
-// Down in browse mode, until Orca has said what `done` looks for. Orca 48
-// in Chromium stops on a button's caption after the button, which it does
-// not read again and calls "blank"; Down once more goes on from there.
-async function browseDown(what, done) {
-    const heard = await heardAfter(what, () => key('Down'), (heard) => done(heard) || heard.includes('blank'));
-    if (done(heard))
-        return heard;
-    return [...heard, ...await heardAfter(`${what}, after "blank"`, () => key('Down'), done)];
-}
-
 before(async () => {
     const home = join(work, 'home');
     const runtime = join(work, 'runtime');
@@ -281,7 +271,7 @@ test('with Orca every choice is heard once, and the box from its header', async 
     // In browse mode Down is Orca's: it reads the next button and chooses
     // nothing.
     await toBrowseMode('Orca+A to browse mode');
-    heard = await browseDown('Down in browse mode', buttonSpoken(4));
+    heard = await heardAfter('Down in browse mode', () => key('Down'), buttonSpoken(4));
     assert.equal(heard.filter((said) => said.includes(design.headerAfter.trim())).length, 0, JSON.stringify(heard));
     assert.equal(await boxText(), description(3));
     // In focus mode Down chooses, as on the desktop.
@@ -317,12 +307,10 @@ test('with Orca every choice is heard once, and the box from its header', async 
         (heard) => routeSpoken(last)(heard) > 0);
     assert.equal(routeSpoken(last)(heard), 1, 'the last section: the route once');
     await toBrowseMode('Orca+A to browse mode after the click');
-    // Down past the button's own caption, Down again, and Up back to a
-    // section, so that Orca is known to have taken the keys, whatever it
-    // says at the end of the page.
+    // Down, and Up back to a section, so that Orca is known to have taken
+    // both keys, whatever it says at the end of the page.
     const sectionSpoken = (heard) => routes.some((route) => captionSpoken(route.section)(heard) > 0);
-    heard = await heardAfter('Down from the last section, twice, then Up', () => {
-        key('Down');
+    heard = await heardAfter('Down from the last section, then Up', () => {
         key('Down');
         key('Up');
     }, sectionSpoken);
