@@ -126,6 +126,16 @@ std::string nameOf(AtspiAccessible *accessible)
     return taken(atspi_accessible_get_name(accessible, nullptr));
 }
 
+std::string textOf(AtspiAccessible *accessible)
+{
+    AtspiText *text = atspi_accessible_get_text_iface(accessible);
+    if (!text)
+        return {};
+    std::string all = taken(atspi_text_get_text(text, 0, -1, nullptr));
+    g_object_unref(text);
+    return all;
+}
+
 AtspiRole roleOf(AtspiAccessible *accessible)
 {
     return atspi_accessible_get_role(accessible, nullptr);

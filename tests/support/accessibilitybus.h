@@ -69,6 +69,8 @@ private:
 
 // The name and role of an accessible object, and its children.
 std::string nameOf(AtspiAccessible *accessible);
+// All the text of an object that has text, such as the description box.
+std::string textOf(AtspiAccessible *accessible);
 AtspiRole roleOf(AtspiAccessible *accessible);
 std::vector<Accessible> childrenOf(AtspiAccessible *accessible);
 // The first object of the tree from top down, top included, that has the

@@ -40,15 +40,7 @@ protected:
         bus.takeEvents();
     }
 
-    std::string boxText() const
-    {
-        AtspiText *text = atspi_accessible_get_text_iface(box.get());
-        gchar *all = atspi_text_get_text(text, 0, -1, nullptr);
-        std::string copy = all ? all : "";
-        g_free(all);
-        g_object_unref(text);
-        return copy;
-    }
+    std::string boxText() const { return textOf(box.get()); }
 
     int caret() const
     {

@@ -327,16 +327,6 @@ std::string whereTheyDiffer(const X11Session::Image &one, const X11Session::Imag
            });
 }
 
-std::string textOf(AtspiAccessible *box)
-{
-    AtspiText *text = atspi_accessible_get_text_iface(box);
-    gchar *all = atspi_text_get_text(text, 0, -1, nullptr);
-    std::string copy = all ? all : "";
-    g_free(all);
-    g_object_unref(text);
-    return copy;
-}
-
 // A road, chosen by its number or by its section.
 struct Choice
 {
