@@ -224,9 +224,7 @@ void WebPage::nameTheGroups()
 
 void WebPage::runClickProcedure(ClickProcedure procedure, RowIndex row)
 {
-    ++clickDepth;
-    (linkedSelection.*procedure)(row);
-    if (--clickDepth == 0) {
+    if (heldDescription.run(linkedSelection, procedure, row)) {
         showDescription();
         updateTabStops();
         announce(withLineFeeds(exactText));
@@ -301,12 +299,10 @@ std::string WebPage::descriptionText() const
     return exactText;
 }
 
-// While a choice runs, the text is kept and shown once the outermost click
-// procedure returns: a choice writes it four times.
 void WebPage::setDescriptionText(const std::string &text)
 {
     exactText = text;
-    if (clickDepth == 0)
+    if (!heldDescription.hold(text))
         showDescription();
 }
 

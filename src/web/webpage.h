@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design.h"
+#include "helddescription.h"
 #include "linkedselection.h"
 #include "routetable.h"
 #include "selectiontoolkit.h"
@@ -50,7 +51,7 @@ private:
         emscripten::val caption = emscripten::val::undefined();
     };
     using ButtonGroup = std::array<Button, routeCount>;
-    using ClickProcedure = void (LinkedSelection::*)(RowIndex);
+    using ClickProcedure = HeldDescription::ClickProcedure;
 
     std::string roadCaption(RowIndex row) const override;
     void setRoadBold(RowIndex row, bool bold) override;
@@ -85,7 +86,7 @@ private:
     std::vector<std::string> List1; // the full routes, never shown: read by row only
     std::string exactText;          // the box's text as written: a textarea keeps no CR
     LinkedSelection linkedSelection{*this};
-    int clickDepth = 0;
+    HeldDescription heldDescription;
     bool groupsNamed = false; // the buttons carry their group's name from the first choice
     std::array<RowIndex, 2> tabStops{}; // the button each group is entered at
 };

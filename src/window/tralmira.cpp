@@ -134,12 +134,10 @@ void Tralmira::createControls()
 
 void Tralmira::runClickProcedure(ClickProcedure procedure, RowIndex row)
 {
-    ++clickDepth;
-    (linkedSelection.*procedure)(row);
-    if (--clickDepth == 0 && pendingDescription) {
-        Text1->setExactText(*pendingDescription);
-        routeAnnouncement->announce(*pendingDescription);
-        pendingDescription.reset();
+    if (const auto text = heldDescription.run(linkedSelection, procedure, row)) {
+        const QString description = QString::fromStdString(*text);
+        Text1->setExactText(description);
+        routeAnnouncement->announce(description);
     }
 }
 
@@ -292,14 +290,14 @@ void Tralmira::selectSection(RowIndex row)
 
 std::string Tralmira::descriptionText() const
 {
-    return (pendingDescription ? *pendingDescription : Text1->exactText()).toStdString();
+    if (const auto &held = heldDescription.held())
+        return *held;
+    return Text1->exactText().toStdString();
 }
 
 void Tralmira::setDescriptionText(const std::string &text)
 {
-    if (clickDepth > 0)
-        pendingDescription = QString::fromStdString(text);
-    else
+    if (!heldDescription.hold(text))
         Text1->setExactText(QString::fromStdString(text));
 }
 

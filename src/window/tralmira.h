@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design.h"
+#include "helddescription.h"
 #include "linkedselection.h"
 #include "routetable.h"
 #include "selectiontoolkit.h"
@@ -9,7 +10,6 @@
 #include <QWidget>
 
 #include <array>
-#include <optional>
 #include <string_view>
 
 class Announcement;
@@ -59,7 +59,7 @@ private:
     void setDescriptionText(const std::string &text) override;
     std::string fullRoute(RowIndex row) const override;
 
-    using ClickProcedure = void (LinkedSelection::*)(RowIndex);
+    using ClickProcedure = HeldDescription::ClickProcedure;
 
     void runClickProcedure(ClickProcedure procedure, RowIndex row);
     void createControls();
@@ -85,10 +85,5 @@ private:
     QStringList List1; // the full routes, never shown: read by row only
     Announcement *routeAnnouncement = nullptr; // for screen readers, never seen
     LinkedSelection linkedSelection{*this};
-
-    // While a choice runs, the box's text is kept here and shown once the
-    // outermost click procedure returns: a choice writes it four times, and
-    // laying out the text is the costliest part of a click.
-    int clickDepth = 0;
-    std::optional<QString> pendingDescription;
+    HeldDescription heldDescription;
 };

@@ -1,5 +1,6 @@
 #include "faketoolkit.h"
 
+#include "helddescription.h"
 #include "linkedselection.h"
 
 #include <algorithm>
@@ -24,6 +25,11 @@ int FakeToolkit::Group::boldCount() const
 void FakeToolkit::connect(LinkedSelection &linked)
 {
     selection = &linked;
+}
+
+void FakeToolkit::showThrough(HeldDescription &hold)
+{
+    heldDescription = &hold;
 }
 
 void FakeToolkit::clickRoad(RowIndex row)
@@ -69,11 +75,17 @@ void FakeToolkit::selectSection(RowIndex row)
 std::string FakeToolkit::descriptionText() const
 {
     note("read text");
+    if (heldDescription && heldDescription->held())
+        return *heldDescription->held();
     return description;
 }
 
 void FakeToolkit::setDescriptionText(const std::string &text)
 {
+    if (heldDescription && heldDescription->hold(text)) {
+        note("hold text: " + text);
+        return;
+    }
     description = text;
     note("write text: " + text);
 }
@@ -97,10 +109,14 @@ void FakeToolkit::select(Group &group, RowIndex row, bool isRoad, bool evenIfSel
     const std::string procedure =
         std::string(isRoad ? "Option1_Click(" : "Option2_Click(") + std::to_string(row) + ")";
     note("enter " + procedure);
-    if (isRoad)
-        selection->Option1_Click(row);
-    else
-        selection->Option2_Click(row);
+    const HeldDescription::ClickProcedure click =
+        isRoad ? &LinkedSelection::Option1_Click : &LinkedSelection::Option2_Click;
+    if (!heldDescription) {
+        (selection->*click)(row);
+    } else if (const auto text = heldDescription->run(*selection, click, row)) {
+        description = *text;
+        note("show text: " + *text);
+    }
     note("leave " + procedure);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class HeldDescription;
 class LinkedSelection;
 
 // A toolkit without a screen: it keeps the state of both groups and the
@@ -27,6 +28,9 @@ public:
     static constexpr char initialText[] = "(task statement)\r\n";
 
     void connect(LinkedSelection &selection);
+    // As a front end does: the box's writes during a choice held by hold,
+    // and the box shown once the outermost click procedure returns.
+    void showThrough(HeldDescription &hold);
 
     // What a user does: choose a button. A toolkit may report choosing the
     // button that is already selected as a new selection; the flag says so.
@@ -38,8 +42,9 @@ public:
     const Group &sections() const { return sectionGroup; }
     const std::string &text() const { return description; }
 
-    // One line per operation, in order, such as "road 3 bold" or
-    // "enter Option2_Click(3)".
+    // One line per operation, in order, such as "road 3 bold",
+    // "enter Option2_Click(3)" or, with a hold, "hold text: ..." and
+    // "show text: ...".
     const std::vector<std::string> &log() const { return operations; }
     void clearLog() { operations.clear(); }
 
@@ -57,6 +62,7 @@ private:
     void note(std::string line) const;
 
     LinkedSelection *selection = nullptr;
+    HeldDescription *heldDescription = nullptr;
     Group roadGroup;
     Group sectionGroup;
     std::string description = initialText;

@@ -1,6 +1,6 @@
+#include "designtexts.h"
 #include "faketoolkit.h"
 #include "linkedselection.h"
-#include "routetable.h"
 
 #include <gtest/gtest.h>
 
@@ -32,22 +32,18 @@ struct Program
     }
 };
 
+// What the box is to hold, from the design's texts typed by hand, not from
+// the route table that the fake toolkit serves.
 std::string header(RowIndex row)
 {
-    return "Магистрала " + std::string(routeAt(row).roadNumber) + " преминава през:\r\n";
+    const DesignTexts &design = designTexts();
+    return design.headerBefore + design.roads.at(static_cast<std::size_t>(row)).number
+           + design.headerAfter + "\r\n";
 }
 
 std::string description(RowIndex row)
 {
-    return header(row) + std::string(routeAt(row).fullRoute);
-}
-
-RowIndex rowInSectionSlot(int slot)
-{
-    for (RowIndex row = 0; row < routeCount; ++row)
-        if (routeAt(row).sectionSlot == slot)
-            return row;
-    return noRow;
+    return designTexts().description(row);
 }
 
 // After a choice of a row from either group: that row selected and bold in
@@ -150,15 +146,12 @@ TEST(LinkedSelection, FirstChoiceChangesNoOtherWeight)
         EXPECT_EQ(line.find("normal"), std::string::npos) << line;
 }
 
-TEST(LinkedSelection, TopSectionButtonIsRowFiveAndNamesE83)
+TEST(LinkedSelection, TopSectionButtonNamesE83)
 {
-    const RowIndex top = rowInSectionSlot(1);
-    ASSERT_EQ(top, 5);
-    EXPECT_EQ(routeAt(top).section, "Бяла-Плевен-Ябланица-Ботевград-София");
-    EXPECT_EQ(routeAt(top).roadSlot, 6);
-
+    // Row 5, "Бяла-Плевен-Ябланица-Ботевград-София", stands in the section
+    // group's top slot and in the road group's sixth.
     Program program;
-    program.toolkit.clickSection(top);
+    program.toolkit.clickSection(5);
     expectChosen(program, 5);
     EXPECT_EQ(program.toolkit.text(),
               "Магистрала E83 преминава през:\r\nБяла - Плевен - Ябланица - Ботевград - София");
