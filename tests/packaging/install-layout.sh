@@ -23,8 +23,26 @@ for size in 32 64 128; do
         || { echo "icon $size x $size has another size"; exit 1; }
 done
 
-exec_line=$(grep '^Exec=' "$dest/usr/share/applications/$id.desktop")
+entry="$dest/usr/share/applications/$id.desktop"
+exec_line=$(grep '^Exec=' "$entry")
 [ "$exec_line" = "Exec=tralmira" ] || { echo "unexpected $exec_line"; exit 1; }
+
+# The desktop entry and the AppStream metadata name the icon that is
+# installed, in every size the theme has of it, and the metadata names the
+# installed desktop entry.
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -n "$icon" ] || { echo "the desktop entry names no icon"; exit 1; }
+for size in 32 64 128; do
+    [ -f "$dest/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] \
+        || { echo "the desktop entry's Icon=$icon is not installed at $size x $size"; exit 1; }
+done
+metainfo="$dest/usr/share/metainfo/$id.metainfo.xml"
+stock=$(sed -n 's|.*<icon type="stock">\(.*\)</icon>.*|\1|p' "$metainfo")
+[ -z "$stock" ] || [ "$stock" = "$icon" ] \
+    || { echo "the AppStream metadata names the icon $stock, the desktop entry $icon"; exit 1; }
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+[ -f "$dest/usr/share/applications/$launchable" ] \
+    || { echo "the AppStream metadata launches '$launchable', which is not installed"; exit 1; }
 
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$dest/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
