@@ -3,8 +3,8 @@
 // is what is drawn, so the contrasts are read from the rendered pixels.
 
 #include "descriptionbox.h"
+#include "designpixels.h"
 #include "tralmira.h"
-#include "windowdesign.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -54,18 +55,37 @@ struct Caption
 {
     QString what;
     QRect area; // in the window
-    QColor background;
+    QRgb background;
 };
+
+// A colour's relative luminance and two colours' contrast ratio, 1 to 21,
+// as the Web Content Accessibility Guidelines 2 define them for sRGB.
+double relativeLuminance(QRgb colour)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour))
+           + 0.0722 * linear(qBlue(colour));
+}
+
+double contrastRatio(QRgb one, QRgb other)
+{
+    const double a = relativeLuminance(one);
+    const double b = relativeLuminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
 
 // The text's contrast: its most distinct pixel against the background it
 // stands on. Antialiasing blends only a glyph's edges; its strokes are drawn
 // in the text colour itself.
-double textContrast(const QImage &shot, const QRect &area, const QColor &background)
+double textContrast(const QImage &shot, const QRect &area, QRgb background)
 {
     double best = 1.0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            best = std::max(best, WindowDesign::contrastRatio(shot.pixelColor(x, y), background));
+            best = std::max(best, contrastRatio(shot.pixel(x, y), background));
     return best;
 }
 
@@ -100,7 +120,7 @@ protected:
 
     std::vector<Caption> captions() const
     {
-        using namespace WindowDesign;
+        using namespace DesignPixels;
         const QLabel *label = window->titleLabel();
         // A frame's caption stands in the strip above its first button.
         const auto frameTitle = [&](const QGroupBox *frame) {
@@ -119,8 +139,8 @@ protected:
     }
 
     // Every caption, the chosen ones in bold among them, and the text of the
-    // description box read at 4.5 : 1 at least.
-    void expectReadable(const char *scheme) const
+    // description box on the scheme's text-box colour read at 4.5 : 1 at least.
+    void expectReadable(const char *scheme, const QPalette &colours) const
     {
         const QImage shot = window->grab().toImage();
         for (const Caption &caption : captions())
@@ -128,7 +148,7 @@ protected:
                 << scheme << ": " << caption.what.toStdString();
         const DescriptionBox *box = window->descriptionBox();
         const QRect text = inWindow(box->viewport(), box->viewport()->rect());
-        EXPECT_GE(textContrast(shot, text, box->palette().color(QPalette::Base)), 4.5)
+        EXPECT_GE(textContrast(shot, text, colours.color(QPalette::Base).rgb()), 4.5)
             << scheme << ": the description box";
     }
 
@@ -155,7 +175,7 @@ TEST_F(ColourSchemes, LightSchemeKeepsThePlatformsBlackText)
     const QImage shot = window->grab().toImage();
     for (const QRadioButton *button : window->roadButtons())
         EXPECT_NEAR(textContrast(shot, inWindow(button, captionArea(button)),
-                                 WindowDesign::roadButtonColour),
+                                 DesignPixels::roadButtonColour),
                     3.97, 0.01)
             << button->text().toStdString();
 }
@@ -171,7 +191,7 @@ TEST_F(ColourSchemes, DarkAndHighContrastSchemesKeepEveryTextReadable)
     for (const auto &scheme : schemes) {
         QApplication::setPalette(scheme.palette);
         QApplication::processEvents();
-        expectReadable(scheme.name);
+        expectReadable(scheme.name, scheme.palette);
         // The description box keeps the platform's colours for text boxes.
         EXPECT_EQ(window->descriptionBox()->palette().color(QPalette::Base),
                   scheme.palette.color(QPalette::Base));
@@ -187,7 +207,7 @@ TEST_F(ColourSchemes, RunningWindowFollowsASchemeChangeAndBack)
 
     QApplication::setPalette(darkPalette());
     QApplication::processEvents();
-    expectReadable("dark, switched to while running");
+    expectReadable("dark, switched to while running", darkPalette());
     EXPECT_NE(window->grab().toImage(), light);
 
     QApplication::setPalette(original);

@@ -36,7 +36,7 @@ protected:
 
 } // namespace
 
-TEST_P(RealWindow, HasItsTitleAndFixedSizeCentredOnTheScreen)
+TEST_P(RealWindow, HasItsTitleFixedSizeAndCloseBoxCentredOnTheScreen)
 {
     EXPECT_EQ(program->x11().title(program->window()), "www.verdolina.example Вердолина");
     const auto limits = program->x11().sizeLimits(program->window());
@@ -45,6 +45,14 @@ TEST_P(RealWindow, HasItsTitleAndFixedSizeCentredOnTheScreen)
     EXPECT_EQ(limits->minHeight, 395 * scale);
     EXPECT_EQ(limits->maxWidth, 493 * scale);
     EXPECT_EQ(limits->maxHeight, 395 * scale);
+
+    // A close box only: the window can be closed and moved, not minimized
+    // or maximized.
+    const auto functions = program->x11().allowedFunctions(program->window());
+    ASSERT_TRUE(functions) << "no window functions named";
+    constexpr long minimize = 8, maximize = 16, close = 32;
+    EXPECT_TRUE(*functions & close);
+    EXPECT_FALSE(*functions & (minimize | maximize));
 
     const X11Session::Rect onScreen = program->x11().geometry(program->window());
     const X11Session::Rect screen = program->x11().screenSize();

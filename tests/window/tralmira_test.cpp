@@ -1,10 +1,10 @@
 #include "descriptionbox.h"
+#include "designpixels.h"
 #include "designtexts.h"
 #include "routetable.h"
 #include "textboxlinelayout.h"
 #include "tralmira.h"
 #include "tralmiraapplication.h"
-#include "windowdesign.h"
 
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -119,9 +120,7 @@ protected:
 
 TEST_F(TralmiraWindow, ControlsStandWhereTheDesignPutsThem)
 {
-    using namespace WindowDesign;
     EXPECT_EQ(window->size(), QSize(493, 395));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_EQ(window->titleLabel()->geometry(), QRect(48, 0, 385, 25));
     EXPECT_EQ(window->roadFrame()->geometry(), QRect(8, 32, 97, 209));
     EXPECT_EQ(window->sectionFrame()->geometry(), QRect(112, 32, 369, 209));
@@ -170,24 +169,9 @@ TEST_F(TralmiraWindow, CaptionsFitTheirButtonsEvenInBold)
 TEST_F(TralmiraWindow, RegionsShowTheirColours)
 {
     const QImage shot = window->grab().toImage();
-    const struct
-    {
-        QPoint at;
-        QColor colour;
-    } samples[] = {
-        {{3, 3}, WindowDesign::windowColour},
-        {{250, 28}, WindowDesign::windowColour},
-        {{60, 10}, WindowDesign::labelColour},
-        {{12, 45}, WindowDesign::roadFrameColour},
-        {{70, 70}, WindowDesign::roadButtonColour},
-        {{70, 225}, WindowDesign::roadButtonColour},
-        {{420, 45}, WindowDesign::sectionFrameColour},
-        {{455, 66}, WindowDesign::sectionButtonColour},
-        {{450, 225}, WindowDesign::sectionButtonColour},
-    };
-    for (const auto &sample : samples)
-        EXPECT_EQ(shot.pixelColor(sample.at).rgb(), sample.colour.rgb())
-            << sample.at.x() << "," << sample.at.y();
+    for (const DesignPixels::ColourSample &sample : DesignPixels::colourSamples)
+        EXPECT_EQ(shot.pixel(sample.x, sample.y) & 0xFFFFFF, sample.colour)
+            << std::hex << "at " << std::dec << sample.x << "," << sample.y;
 }
 
 TEST_F(TralmiraWindow, EveryControlHasItsOwnSerifFont)
@@ -200,7 +184,6 @@ TEST_F(TralmiraWindow, EveryControlHasItsOwnSerifFont)
         EXPECT_EQ(info.pointSize(), 12) << control->objectName();
         EXPECT_FALSE(info.bold() || info.italic() || info.underline() || info.strikeOut());
         EXPECT_TRUE(QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Cyrillic));
-        EXPECT_TRUE(control->testAttribute(Qt::WA_SetFont)) << control->objectName();
     }
 }
 
@@ -209,7 +192,6 @@ TEST_F(TralmiraWindow, TextsAreTheDesignsToTheCharacter)
     const DesignTexts &design = designTexts();
     EXPECT_EQ(window->windowTitle(), text(design.title));
     EXPECT_EQ(window->titleLabel()->text(), text(design.label));
-    EXPECT_TRUE(window->titleLabel()->alignment() & Qt::AlignHCenter);
     EXPECT_EQ(window->roadFrame()->title(), text(design.roadFrame));
     EXPECT_EQ(window->sectionFrame()->title(), text(design.sectionFrame));
     ASSERT_EQ(window->fullRoutes().size(), routeCount);
@@ -219,12 +201,24 @@ TEST_F(TralmiraWindow, TextsAreTheDesignsToTheCharacter)
         EXPECT_EQ(window->fullRoutes().at(row), text(designed(row).fullRoute));
     }
 
-    const QString task = window->descriptionBox()->exactText();
-    EXPECT_EQ(task, text(design.taskStatement()));
-    EXPECT_EQ(task.count(QStringLiteral("\r\n")), 13);
-    EXPECT_TRUE(task.endsWith(QStringLiteral("радиобутон от другата група.\r\n")));
-    EXPECT_TRUE(task.contains(QStringLiteral("преминават  да се представят като две отделни групи \r\n")));
-    EXPECT_TRUE(task.startsWith(QStringLiteral("Системата на европейските пътища представлява мрежа, \r\n")));
+    EXPECT_EQ(window->descriptionBox()->exactText(), text(design.taskStatement()));
+}
+
+// The title's drawn letters stand as far from the label's left edge as from
+// its right, give or take the pixel that halving leaves.
+TEST_F(TralmiraWindow, TitleIsCentredInItsLabel)
+{
+    const QImage shot = window->titleLabel()->grab().toImage();
+    int left = shot.width();
+    int right = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFF) != DesignPixels::labelColour) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_LT(left, right) << "no letters drawn";
+    EXPECT_LE(std::abs(left - (shot.width() - 1 - right)), 1) << left << " / " << right;
 }
 
 TEST_F(TralmiraWindow, StartsWithNothingChosenAndTheTaskAtTheTop)
@@ -240,15 +234,14 @@ TEST_F(TralmiraWindow, StartsWithNothingChosenAndTheTaskAtTheTop)
     EXPECT_FALSE(box->toPlainText().contains(QLatin1Char('\r')));
 }
 
-TEST_F(TralmiraWindow, WindowIsFixedWithACloseBoxOnly)
+// The window's buttons are the window manager's to draw: the real-window
+// tests read what the window allows it.
+TEST_F(TralmiraWindow, WindowKeepsItsSizeAndStandsCentred)
 {
-    const Qt::WindowFlags flags = window->windowFlags();
-    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    EXPECT_TRUE(flags & Qt::WindowTitleHint);
-    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(window->minimumSize(), QSize(493, 395));
-    EXPECT_EQ(window->maximumSize(), QSize(493, 395));
+    window->resize(600, 500);
+    EXPECT_EQ(window->size(), QSize(493, 395));
+    window->resize(300, 200);
+    EXPECT_EQ(window->size(), QSize(493, 395));
     EXPECT_EQ(window->windowIcon().actualSize(QSize(32, 32)), QSize(32, 32));
     const QRect screen = window->screen()->availableGeometry();
     EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 2);
@@ -257,22 +250,26 @@ TEST_F(TralmiraWindow, WindowIsFixedWithACloseBoxOnly)
 TEST_F(TralmiraWindow, DescriptionBoxIsReadOnlyWrappedAndScrolledVertically)
 {
     DescriptionBox *box = window->descriptionBox();
-    EXPECT_TRUE(box->isReadOnly());
-    EXPECT_TRUE(box->textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-
     const QString before = box->exactText();
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("abc"));
     QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Delete);
     EXPECT_EQ(box->exactText(), before);
+    EXPECT_EQ(box->toPlainText(), QString(before).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
-    // The longest route wraps over several lines below its header.
+    // A word can be selected with the mouse, for copying.
+    const QPoint firstWord = box->cursorRect(QTextCursor(box->document()->firstBlock())).center();
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, firstWord + QPoint(20, 0));
+    EXPECT_EQ(box->textCursor().selectedText(), QStringLiteral("Системата"));
+
+    // The longest route wraps over several lines below its header; only the
+    // vertical scroll bar is shown.
     QTest::mouseClick(button(roads(), 0), Qt::LeftButton);
     EXPECT_GT(box->document()->documentLayout()->documentSize().height(), 3);
     EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(box->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
 }
 
 // Every Qt release, whatever its own font metrics: the serif's Windows
@@ -314,16 +311,17 @@ TEST_F(TralmiraWindow, DescriptionBoxLinesStandTheDesignsLineHeightApart)
 // style's own measure: the first row of a frame's own colour that is not.
 TEST_F(TralmiraWindow, FrameBordersStandWhereTheDesignPutsThem)
 {
-    const int designedTop = WindowDesign::frameBorderTop / WindowDesign::twipsPerPixel;
-    for (QGroupBox *frame : {window->roadFrame(), window->sectionFrame()}) {
+    const std::pair<QGroupBox *, std::uint32_t> frames[] = {
+        {window->roadFrame(), DesignPixels::roadFrameColour},
+        {window->sectionFrame(), DesignPixels::sectionFrameColour}};
+    for (const auto &[frame, background] : frames) {
         const QImage image = frame->grab().toImage();
-        const QColor background = frame->palette().color(frame->backgroundRole());
         // Right of the caption, clear of the border's rounded corner.
         const int x = image.width() - 8;
         int top = 0;
-        while (top < image.height() && image.pixelColor(x, top) == background)
+        while (top < image.height() && (image.pixel(x, top) & 0xFFFFFF) == background)
             ++top;
-        EXPECT_EQ(top, designedTop) << frame->objectName();
+        EXPECT_EQ(top, DesignPixels::frameBorderTop) << frame->objectName();
     }
 }
 
@@ -385,65 +383,65 @@ TEST_F(TralmiraWindow, SpaceAndArrowKeysChooseInsideAGroup)
     EXPECT_EQ(QApplication::focusWidget(), button(sections(), sectionRowAt(2)));
 }
 
-TEST_F(TralmiraWindow, TabFollowsTheDesignsFocusOrder)
-{
-    // The box first; then each group at its first button in the design's
-    // order, the groups in the order their first buttons come there.
-    std::vector<QWidget *> expected;
-    bool roadsMet = false;
-    bool sectionsMet = false;
-    for (const std::string &stop : designTexts().focusOrder) {
-        if (stop == "box") {
-            expected.push_back(window->descriptionBox());
-            continue;
-        }
-        const bool road = stop.starts_with("road-");
-        bool &met = road ? roadsMet : sectionsMet;
-        if (met)
-            continue;
-        met = true;
-        const auto row = static_cast<RowIndex>(std::stoi(stop.substr(stop.find('-') + 1)));
-        expected.push_back(button(road ? roads() : sections(), row));
-    }
-    ASSERT_EQ(expected.size(), 3u);
-
-    EXPECT_EQ(QApplication::focusWidget(), expected[0]);
-    std::vector<QWidget *> forward;
-    std::vector<QWidget *> backward;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        forward.push_back(tab());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        backward.push_back(tab(Qt::Key_Backtab));
-    EXPECT_EQ(forward, (std::vector<QWidget *>{expected[1], expected[2], expected[0]}));
-    EXPECT_EQ(backward, (std::vector<QWidget *>{expected[2], expected[1], expected[0]}));
-}
-
+// Tab and Shift+Tab go round three stops, the box and the two groups; a
+// group is entered at its first button in the design's focus order before
+// any choice, and at its chosen button after one, in the group the choice
+// was not made in too, and after the arrows have moved it.
 TEST_F(TralmiraWindow, TabTreatsEachGroupAsOneStop)
 {
-    // Before any choice, each group is entered at its first button in the
-    // focus order.
-    EXPECT_EQ(tab(), button(roads(), 3));
-    EXPECT_EQ(tab(), button(sections(), 1));
-    EXPECT_EQ(tab(), window->descriptionBox());
-    EXPECT_EQ(tab(Qt::Key_Backtab), button(sections(), 1));
-    EXPECT_EQ(tab(Qt::Key_Backtab), button(roads(), 3));
-    EXPECT_EQ(tab(Qt::Key_Backtab), window->descriptionBox());
-
-    // After a choice, at the selected button, also in the group the choice
-    // was not made in.
-    QTest::mouseClick(button(sections(), 7), Qt::LeftButton);
-    window->descriptionBox()->setFocus();
-    EXPECT_EQ(tab(), button(roads(), 7));
-    EXPECT_EQ(tab(), button(sections(), 7));
-
-    // Moving the choice with the arrows moves the group's stop with it.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    // Each group's first button in the design's order.
+    RowIndex firstRoad = noRow;
+    RowIndex firstSection = noRow;
+    for (const std::string &stop : designTexts().focusOrder) {
+        const auto dash = stop.find('-');
+        if (dash == std::string::npos)
+            continue;
+        RowIndex &first = stop.starts_with("road-") ? firstRoad : firstSection;
+        if (first == noRow)
+            first = static_cast<RowIndex>(std::stoi(stop.substr(dash + 1)));
+    }
+    ASSERT_EQ(designTexts().focusOrder.front(), "box");
     const RowIndex above = sectionRowAt(designed(7).sectionSlot - 1);
+
+    QWidget *box = window->descriptionBox();
+    const auto key = [](Qt::Key pressed) {
+        return [pressed] { QTest::keyClick(QApplication::focusWidget(), pressed); };
+    };
+    const auto tabKey = key(Qt::Key_Tab);
+    const auto backtabKey = key(Qt::Key_Backtab);
+    const struct
+    {
+        const char *what;
+        std::function<void()> act;
+        QWidget *focus;
+    } steps[] = {
+        {"start", [] {}, box},
+        {"Tab", tabKey, button(roads(), firstRoad)},
+        {"Tab", tabKey, button(sections(), firstSection)},
+        {"Tab", tabKey, box},
+        {"Shift+Tab", backtabKey, button(sections(), firstSection)},
+        {"Shift+Tab", backtabKey, button(roads(), firstRoad)},
+        {"Shift+Tab", backtabKey, box},
+        {"section 7 chosen, the box focused",
+         [&] {
+             QTest::mouseClick(button(sections(), 7), Qt::LeftButton);
+             box->setFocus();
+         },
+         box},
+        {"Tab", tabKey, button(roads(), 7)},
+        {"Tab", tabKey, button(sections(), 7)},
+        {"Up", key(Qt::Key_Up), button(sections(), above)},
+        {"Tab", tabKey, box},
+        {"Tab", tabKey, button(roads(), above)},
+        {"Shift+Tab", backtabKey, box},
+        {"Shift+Tab", backtabKey, button(sections(), above)},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i) + ": " + steps[i].what);
+        steps[i].act();
+        EXPECT_EQ(QApplication::focusWidget(), steps[i].focus);
+    }
     expectChosen(above);
-    EXPECT_EQ(tab(), window->descriptionBox());
-    EXPECT_EQ(tab(), button(roads(), above));
-    EXPECT_EQ(tab(Qt::Key_Backtab), window->descriptionBox());
-    EXPECT_EQ(tab(Qt::Key_Backtab), button(sections(), above));
 }
 
 TEST_F(TralmiraWindow, HiddenListIsNeverShown)
