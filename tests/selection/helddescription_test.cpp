@@ -71,6 +71,7 @@ TEST(HeldDescription, ChoiceFromEitherGroupShowsTheBoxOnceAtTheEnd)
 
             EXPECT_TRUE(program.logged("write text").empty());
             EXPECT_EQ(program.logged("hold text").size(), 4u);
+            EXPECT_EQ(program.logged("show text").size(), 1u);
             const std::string outermost =
                 std::string(fromRoads ? "Option1_Click(" : "Option2_Click(") + std::to_string(row) + ")";
             const std::vector<std::string> &log = program.toolkit.log();
