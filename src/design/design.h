@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-// The fixed design of the window, as it was drawn: every position and size in
-// twips, the colours and the texts (UTF-8), and the keyboard focus order.
+// The window's fixed design: every position and size in twips, the colours
+// and the texts (UTF-8), and the keyboard focus order.
 // Standard C++ only, so that every front end reads the same design and
 // converts it to its own types in one place: the Qt window (WindowDesign)
 // and the web page.
@@ -103,7 +103,7 @@ struct FocusStop
 // What Tab goes through after the description box, which comes first: each
 // group as one stop, in this order, entered at its chosen button or, before
 // any choice, at the row given here; the arrow keys move inside a group. The
-// rows are each group's first in the order the window was drawn with (the
+// rows are each group's first in the design's order of every control (the
 // box; roads 3, 1, 0, 2; sections 1, 0, 3, 2; roads 4 to 7; sections 4 to 8;
 // road 8), of which Tab meets only these.
 inline constexpr std::array<FocusStop, 2> focusOrder{{

@@ -4,9 +4,9 @@
 
 // A group's frame with its border where the window's design puts it, below
 // the caption, whatever the style would choose. Qt's styles place a group
-// box's border by their own font metrics, which changed with Qt 6.8 (its
-// Fusion border starts 1 px higher than Qt 6.4's); the border's look stays
-// the style's.
+// box's border by their own font metrics, which differ between Qt releases
+// (6.8's Fusion border starts 1 px higher than 6.4's); the border's look
+// stays the style's.
 class GroupFrame : public QGroupBox
 {
     Q_OBJECT

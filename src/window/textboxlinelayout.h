@@ -6,10 +6,10 @@
 // The description box's lines as a Windows text box lays them out: the
 // font's Windows ascent and descent, each rounded up to whole pixels, make
 // one line (19 px for the design's serif at 12 pt). Qt's own plain-text
-// layout takes the line's height from Qt's font metrics, which changed with
-// Qt 6.8: it no longer adds the font's line gap, and the box would show its
-// lines 18 px apart, with a seventh one cut at the bottom. Only the lines'
-// places change: the words and their breaks stay Qt's.
+// layout takes the line's height from Qt's font metrics, which from Qt 6.8
+// on leave out the font's line gap: there the box would show its lines 18 px
+// apart, with a seventh one cut at the bottom. Only the lines' places are
+// this layout's: the words and their breaks stay Qt's.
 class TextBoxLineLayout : public QPlainTextDocumentLayout
 {
     Q_OBJECT

@@ -63,6 +63,15 @@ double luminance(const QColor &colour)
            + 0.0722 * linear(colour.blueF());
 }
 
+// The contrast of two colours as the Web Content Accessibility Guidelines
+// measure it: 1 (none) to 21 (black on white).
+double contrastRatio(const QColor &one, const QColor &other)
+{
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 // Where the serif face that comes with the program lies: beside the program
 // (Windows, the build tree), in the installed data folder, or in the macOS
 // bundle's resources.
@@ -105,13 +114,6 @@ QString serifFamily()
 
 } // namespace
 
-double contrastRatio(const QColor &one, const QColor &other)
-{
-    const double a = luminance(one);
-    const double b = luminance(other);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
 QColor readableText(const QColor &platformText, const QColor &background)
 {
     constexpr double readable = 3.0;
@@ -126,9 +128,9 @@ QFont font()
 {
     static const QString family = serifFamily();
     QFont font(family, Design::fontPoints, QFont::Normal);
-    // Shrunk, on a whole pixel size below the shrunk one: hinted to
-    // fractional sizes the face grows wider than the rows, and the longest
-    // caption, bold, lost its last letter.
+    // Shrunk, on a whole pixel size below the shrunk one: hinted to a
+    // fractional size the face grows wider than the rows, and the longest
+    // caption, bold, would lose its last letter.
     if (shrink != 1.0)
         font.setPixelSize(static_cast<int>(std::floor(Design::fontPoints * 96.0 / 72.0 * shrink)));
     font.setItalic(false);

@@ -8,9 +8,10 @@
 #include <QSize>
 #include <QString>
 
-// The window's design in Qt's types: the shared design (design.h) converted
-// in this one place, with the colour and font decisions that depend on the
-// platform. Nothing else in the window holds a number of the design.
+// The window's design in Qt's types: the shared design (design.h), whose
+// comments say what each value is, converted in this one place, with the
+// colour and font decisions that depend on the platform. Nothing else in the
+// window holds a number of the design.
 namespace WindowDesign {
 
 using Design::Twips;
@@ -52,8 +53,6 @@ constexpr QColor toColour(Design::Rgb rgb)
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-// Background colours, fixed whatever the platform's colour scheme; text
-// colours are the platform's where they read on them (readableText).
 inline constexpr QColor windowColour = toColour(Design::windowColour);
 inline constexpr QColor labelColour = toColour(Design::labelColour);
 inline constexpr QColor roadFrameColour = toColour(Design::roadFrameColour);
@@ -66,9 +65,6 @@ inline constexpr QColor sectionButtonColour = toColour(Design::sectionButtonColo
 // high-contrast colour scheme brings light text, which the fixed light
 // backgrounds would leave unreadable.
 QColor readableText(const QColor &platformText, const QColor &background);
-// The contrast of two colours as the Web Content Accessibility Guidelines
-// measure it: 1 (none) to 21 (black on white).
-double contrastRatio(const QColor &one, const QColor &other);
 
 // Times New Roman 12 pt where it is installed; elsewhere the serif face with
 // the same metrics, which has Cyrillic too: the installed one, or the copy
@@ -76,14 +72,12 @@ double contrastRatio(const QColor &one, const QColor &other);
 // face would cut its captions.
 QFont font();
 
-// The publisher's address, one blank and the publisher's name.
+// The design's texts of the same names.
 QString windowTitle();
 QString labelCaption();
 QString roadFrameCaption();
 QString sectionFrameCaption();
-// Thirteen lines, each ending in CR LF, as the description box first shows.
 QString taskStatement();
-// What a screen reader calls the description box, whatever it shows.
 QString descriptionBoxName();
 
 } // namespace WindowDesign
