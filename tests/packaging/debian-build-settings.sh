@@ -36,6 +36,7 @@ for wanted in '${shlibs:Depends}' '${misc:Depends}'; do
     for item in "${items[@]}"; do
         [ "$item" = "$wanted" ] && found=yes
     done
-    [ $found = yes ] || { echo "debian/control: the package's Depends lack $wanted: $depends"; exit 1; }
+    [ $found = yes ] \
+        || { echo "debian/control: the package's Depends lack $wanted: $depends"; exit 1; }
 done
 echo "debian/ builds with $options and depends on $depends"

@@ -72,8 +72,8 @@ TEST(HeldDescription, ChoiceFromEitherGroupShowsTheBoxOnceAtTheEnd)
             EXPECT_TRUE(program.logged("write text").empty());
             EXPECT_EQ(program.logged("hold text").size(), 4u);
             EXPECT_EQ(program.logged("show text").size(), 1u);
-            const std::string outermost =
-                std::string(fromRoads ? "Option1_Click(" : "Option2_Click(") + std::to_string(row) + ")";
+            const std::string outermost = std::string(fromRoads ? "Option1_Click(" : "Option2_Click(")
+                                          + std::to_string(row) + ")";
             const std::vector<std::string> &log = program.toolkit.log();
             ASSERT_GE(log.size(), 2u);
             EXPECT_EQ(log[log.size() - 2], "show text: " + description(row));
@@ -94,11 +94,13 @@ TEST(HeldDescription, SelectionReadsBackTheHeldText)
 
     program.toolkit.clickSection(7);
     const DesignTexts &design = designTexts();
-    const std::string header = design.headerBefore + design.roads.at(7).number + design.headerAfter + "\r\n";
+    const std::string header =
+        design.headerBefore + design.roads.at(7).number + design.headerAfter + "\r\n";
     EXPECT_EQ(program.logged("hold text"),
               (std::vector<std::string>{"hold text: " + header, "hold text: " + description(7),
                                         "hold text: " + header, "hold text: " + description(7)}));
-    EXPECT_EQ(program.logged("show text"), std::vector<std::string>{"show text: " + description(7)});
+    EXPECT_EQ(program.logged("show text"),
+              std::vector<std::string>{"show text: " + description(7)});
 }
 
 TEST(HeldDescription, ReportedReselectionShowsTheSameTextOnce)
@@ -109,7 +111,8 @@ TEST(HeldDescription, ReportedReselectionShowsTheSameTextOnce)
     for (bool fromRoads : {true, false}) {
         program.toolkit.clearLog();
         program.choose(fromRoads, 4);
-        EXPECT_EQ(program.logged("show text"), std::vector<std::string>{"show text: " + description(4)});
+        EXPECT_EQ(program.logged("show text"),
+                  std::vector<std::string>{"show text: " + description(4)});
         EXPECT_EQ(program.logged("hold text").size(), 2u);
     }
 }

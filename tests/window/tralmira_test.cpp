@@ -256,7 +256,8 @@ TEST_F(TralmiraWindow, DescriptionBoxIsReadOnlyWrappedAndScrolledVertically)
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClick(box, Qt::Key_Delete);
     EXPECT_EQ(box->exactText(), before);
-    EXPECT_EQ(box->toPlainText(), QString(before).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(box->toPlainText(),
+              QString(before).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     // A word can be selected with the mouse, for copying.
     const QPoint firstWord = box->cursorRect(QTextCursor(box->document()->firstBlock())).center();
