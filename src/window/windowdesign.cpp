@@ -40,11 +40,8 @@ double fittingScale(const QSize &available)
     const QSize designed = toPixels(clientArea).size();
     if (designed.width() <= available.width() && designed.height() <= available.height())
         return 1.0;
-    // A hair less, so that the screen, measured again in logical pixels at
-    // the new scale, is not rounded to one pixel short of the window.
     return std::min(static_cast<double>(available.width()) / designed.width(),
-                    static_cast<double>(available.height()) / designed.height())
-           * 0.9999;
+                    static_cast<double>(available.height()) / designed.height());
 }
 
 namespace {

@@ -32,11 +32,8 @@ TEST_P(MemoryLimit, TheWindowPaintsWorksAndCloses)
     program.clickAt(roadButton(4));
     EXPECT_TRUE(program.changes(before, descriptionBox, 10s)) << "the choice showed nothing";
 
-    program.x11().requestClose(program.window());
-    const std::optional<int> status = program.process().waitForExit(10s);
-    ASSERT_TRUE(status) << "the program " << program.process().ending() << ": "
-                        << program.errors();
-    EXPECT_EQ(*status, 0) << program.errors();
+    EXPECT_EQ(closedWithStatusZero(program.x11(), program.window(), program.process()), "")
+        << program.errors();
 }
 
 // In megabytes.

@@ -1,4 +1,4 @@
-#include "frameextentsx11.h"
+#include "windowmanagerx11.h"
 
 #include "xcbatom.h"
 
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace FrameExtentsX11 {
+namespace WindowManagerX11 {
 
 namespace {
 
@@ -55,30 +55,26 @@ bool offered(xcb_connection_t *connection)
     return screen && offersFrameExtents(connection, screen->root);
 }
 
-bool isXWayland(xcb_connection_t *connection)
-{
-    if (!connection || xcb_connection_has_error(connection))
-        return false;
-    constexpr std::string_view name = "XWAYLAND";
-    const Owned<xcb_query_extension_reply_t> reply(
-        xcb_query_extension_reply(
-            connection,
-            xcb_query_extension(connection, static_cast<uint16_t>(name.size()), name.data()),
-            nullptr),
-        &free);
-    return reply && reply->present;
-}
-
-std::optional<WindowPlacement::Extents> ask(const std::string &display,
-                                            std::chrono::milliseconds wait)
+std::optional<Told> ask(const std::string &display, std::chrono::milliseconds wait)
 {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     xcb_connection_t *connection = xcb_connect(display.c_str(), nullptr);
     std::optional<WindowPlacement::Extents> extents;
+    WindowPlacement::Rect workArea;
     const xcb_screen_t *screen = xcb_connection_has_error(connection)
                                      ? nullptr
                                      : xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (screen && offersFrameExtents(connection, screen->root)) {
+        // The first desktop's, as Qt takes it; the whole screen where none is told.
+        const std::vector<uint32_t> area = values(connection, screen->root,
+                                                  xcbAtom(connection, "_NET_WORKAREA"),
+                                                  XCB_ATOM_CARDINAL);
+        workArea = area.size() >= 4 ? WindowPlacement::Rect{static_cast<int>(area[0]),
+                                                             static_cast<int>(area[1]),
+                                                             static_cast<int>(area[2]),
+                                                             static_cast<int>(area[3])}
+                                    : WindowPlacement::Rect{0, 0, screen->width_in_pixels,
+                                                            screen->height_in_pixels};
         const xcb_atom_t frameExtents = xcbAtom(connection, "_NET_FRAME_EXTENTS");
         const xcb_window_t probe = xcb_generate_id(connection);
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -119,7 +115,25 @@ std::optional<WindowPlacement::Extents> ask(const std::string &display,
         xcb_flush(connection);
     }
     xcb_disconnect(connection);
-    return extents;
+    if (!extents)
+        return std::nullopt;
+    return Told{*extents, workArea};
 }
 
-} // namespace FrameExtentsX11
+bool isXWayland(xcb_connection_t *connection, std::string_view screenName)
+{
+    if (screenName.starts_with("XWAYLAND"))
+        return true;
+    if (!connection || xcb_connection_has_error(connection))
+        return false;
+    constexpr std::string_view name = "XWAYLAND";
+    const Owned<xcb_query_extension_reply_t> reply(
+        xcb_query_extension_reply(
+            connection,
+            xcb_query_extension(connection, static_cast<uint16_t>(name.size()), name.data()),
+            nullptr),
+        &free);
+    return reply && reply->present;
+}
+
+} // namespace WindowManagerX11
