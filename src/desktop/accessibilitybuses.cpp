@@ -1,6 +1,6 @@
 #include "accessibilitybuses.h"
 
-#include "sessionbusondisplay.h"
+#include "x11server.h"
 
 #include <dbus/dbus.h>
 
@@ -118,7 +118,7 @@ std::string sessionAddress(bool &named)
     if (named)
         return "unix:path=" + socket;
     const std::string display = variable("DISPLAY");
-    return display.empty() ? std::string() : SessionBusOnDisplay::address(display);
+    return display.empty() ? std::string() : X11Server::sessionBusAddress(display);
 }
 
 // What a call's reply holds: a string, or a boolean in a variant, as the

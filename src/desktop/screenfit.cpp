@@ -4,7 +4,7 @@
 #include "windowplacement.h"
 
 #ifdef TRALMIRA_ASKS_X11_FRAME
-#include "windowmanagerx11.h"
+#include "x11server.h"
 #endif
 
 #include <QApplication>
@@ -24,12 +24,7 @@ namespace {
 
 // What an X window manager told of its frame and work area, in the X
 // server's pixels, which no scale of Qt's changes.
-struct Framed
-{
-    WindowPlacement::Extents frame;
-    WindowPlacement::Rect workArea;
-};
-std::optional<Framed> framed;
+std::optional<WindowPlacement::Framing> framed;
 
 #ifdef TRALMIRA_ASKS_X11_FRAME
 xcb_connection_t *x11Connection()
@@ -46,17 +41,16 @@ void askWindowManager()
     // few seconds; one that does not is not waited for longer, and the
     // window is placed as without one.
     if (xcb_connection_t *connection = x11Connection();
-        connection && WindowManagerX11::offered(connection))
-        if (const auto told = WindowManagerX11::ask(qEnvironmentVariable("DISPLAY").toStdString(),
-                                                    std::chrono::seconds(3)))
-            framed = Framed{told->frame, told->workArea};
+        connection && X11Server::offersFraming(connection))
+        framed = X11Server::askFraming(qEnvironmentVariable("DISPLAY").toStdString(),
+                                       std::chrono::seconds(3));
 #endif
 }
 
 bool onXWayland(const QScreen &screen)
 {
 #ifdef TRALMIRA_ASKS_X11_FRAME
-    return WindowManagerX11::isXWayland(x11Connection(), screen.name().toStdString());
+    return X11Server::isXWayland(x11Connection(), screen.name().toStdString());
 #else
     Q_UNUSED(screen);
     return false;
@@ -115,7 +109,8 @@ bool shrunkRowsHoldTheCircles(double shrink)
     return row >= QApplication::style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight);
 }
 
-// The design's shrink where the window does not fit; 1 where it does.
+// 1 where the window fits the primary screen; otherwise the factor below 1
+// at which it would.
 double fittingShrink()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -131,13 +126,14 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
     auto application = std::make_unique<QApplication>(argc, argv);
     askWindowManager();
     const double fit = fittingShrink();
-    const double ratio = QGuiApplication::primaryScreen()
-                             ? QGuiApplication::primaryScreen()->devicePixelRatio()
-                             : 1.0;
-    if (fit < 1.0 && (ratio <= 1.0 || shrunkRowsHoldTheCircles(fit)))
-        WindowDesign::setShrink(fit);
-    if (fit >= 1.0 || ratio <= 1.0 || shrunkRowsHoldTheCircles(fit))
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    if (fit >= 1.0)
         return application;
+    if (ratio <= 1.0 || shrunkRowsHoldTheCircles(fit)) {
+        WindowDesign::setShrink(fit);
+        return application;
+    }
     // At the ratio at which the design fits, but never below 1, where Qt's
     // widgets cut their children; on top of the user's own factor.
     bool userSet = false;
@@ -148,8 +144,7 @@ std::unique_ptr<QApplication> createApplication(int &argc, char **argv)
     std::copy(given.begin(), given.end(), argv);
     argc = static_cast<int>(given.size()) - 1;
     application = std::make_unique<QApplication>(argc, argv);
-    if (const double again = fittingShrink(); again < 1.0)
-        WindowDesign::setShrink(again);
+    WindowDesign::setShrink(std::min(1.0, fittingShrink()));
     return application;
 }
 

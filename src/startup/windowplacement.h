@@ -26,6 +26,14 @@ struct Extents
     friend bool operator==(const Extents &, const Extents &) = default;
 };
 
+// What a window manager tells of the frame it adds and of the work area its
+// panels leave, in device pixels.
+struct Framing
+{
+    Extents frame;
+    Rect workArea;
+};
+
 // Where a Wayland compositor tells a client neither its panels nor where it
 // puts the window, what the window must leave of the output: the title bar
 // and borders Qt draws itself (its default decoration: 30 pixels above, 3

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -60,20 +61,28 @@ double luminance(const QColor &colour)
            + 0.0722 * linear(colour.blueF());
 }
 
-// Where the serif face that comes with the program lies: beside the program
-// (Windows, the build tree), in the installed data folder, or in the macOS
-// bundle's resources.
-QStringList shippedFontFolders()
+// Where one version of Liberation Serif lies whole: the copy that comes with
+// the program, beside it (Windows, the build tree), in the installed data
+// folder or in the macOS bundle's resources; or Debian's fonts-liberation2,
+// which may stand beside the older fonts-liberation.
+QStringList serifFolders()
 {
     const QDir program(QCoreApplication::applicationDirPath());
-    return {program.filePath(QStringLiteral("fonts")),
-            program.filePath(QStringLiteral("../share/tralmira/fonts")),
-            program.filePath(QStringLiteral("../Resources/fonts"))};
+    QStringList folders{program.filePath(QStringLiteral("fonts")),
+                        program.filePath(QStringLiteral("../share/tralmira/fonts")),
+                        program.filePath(QStringLiteral("../Resources/fonts"))};
+    folders += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                         QStringLiteral("fonts/truetype/liberation2"),
+                                         QStandardPaths::LocateDirectory);
+    return folders;
 }
 
-QString loadShippedSerif()
+// Registered after the system's fonts, the regular and bold faces of one
+// folder stand for the family, whatever other versions of it are installed:
+// Qt would otherwise take each face from whichever version it met last.
+QString loadOneSerif()
 {
-    for (const QString &folder : shippedFontFolders()) {
+    for (const QString &folder : serifFolders()) {
         const QDir fonts(folder);
         const int regular =
             QFontDatabase::addApplicationFont(fonts.filePath(QStringLiteral("LiberationSerif-Regular.ttf")));
@@ -87,17 +96,15 @@ QString loadShippedSerif()
     return QStringLiteral("Liberation Serif");
 }
 
-// Naming one family that is there spares Qt the search for a substitute of
-// a missing one, a costly part of start-up. The installed families are
-// looked up as they are: hasFamily() would first ask fontconfig for each
-// name's aliases.
+// Times New Roman where it is installed; looked up as the installed families
+// are named, since hasFamily() would first ask fontconfig for each name's
+// aliases.
 QString serifFamily()
 {
-    const QStringList installed = QFontDatabase::families();
-    for (const QString &family : {fromUtf8(Design::fontFamily), QStringLiteral("Liberation Serif")})
-        if (installed.contains(family, Qt::CaseInsensitive))
-            return family;
-    return loadShippedSerif();
+    const QString designed = fromUtf8(Design::fontFamily);
+    if (QFontDatabase::families().contains(designed, Qt::CaseInsensitive))
+        return designed;
+    return loadOneSerif();
 }
 
 } // namespace

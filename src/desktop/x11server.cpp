@@ -1,22 +1,41 @@
-#include "windowmanagerx11.h"
+#include "x11server.h"
 
-#include "xcbatom.h"
-
+#include <dbus/dbus.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <poll.h>
+#include <pwd.h>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
-namespace WindowManagerX11 {
+namespace X11Server {
 
 namespace {
 
 template<typename Reply>
 using Owned = std::unique_ptr<Reply, decltype(&free)>;
+
+xcb_atom_t atom(xcb_connection_t *connection, std::string_view name)
+{
+    const Owned<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection,
+                              xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()),
+                                              name.data()),
+                              nullptr),
+        &free);
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+const xcb_screen_t *firstScreen(xcb_connection_t *connection)
+{
+    return !connection || xcb_connection_has_error(connection)
+               ? nullptr
+               : xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+}
 
 // A property's 32-bit values; empty where it is not set.
 std::vector<uint32_t> values(xcb_connection_t *connection, xcb_window_t window,
@@ -37,37 +56,33 @@ std::vector<uint32_t> values(xcb_connection_t *connection, xcb_window_t window,
 // own on the root, and lists what it supports there.
 bool offersFrameExtents(xcb_connection_t *connection, xcb_window_t root)
 {
-    if (values(connection, root, xcbAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW)
+    if (values(connection, root, atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW)
             .empty())
         return false;
     const std::vector<uint32_t> supported =
-        values(connection, root, xcbAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    return std::ranges::count(supported, xcbAtom(connection, "_NET_REQUEST_FRAME_EXTENTS")) > 0;
+        values(connection, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    return std::ranges::count(supported, atom(connection, "_NET_REQUEST_FRAME_EXTENTS")) > 0;
 }
 
 } // namespace
 
-bool offered(xcb_connection_t *connection)
+bool offersFraming(xcb_connection_t *connection)
 {
-    const xcb_screen_t *screen = !connection || xcb_connection_has_error(connection)
-                                     ? nullptr
-                                     : xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_screen_t *screen = firstScreen(connection);
     return screen && offersFrameExtents(connection, screen->root);
 }
 
-std::optional<Told> ask(const std::string &display, std::chrono::milliseconds wait)
+std::optional<WindowPlacement::Framing> askFraming(const std::string &display, std::chrono::milliseconds wait)
 {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     xcb_connection_t *connection = xcb_connect(display.c_str(), nullptr);
     std::optional<WindowPlacement::Extents> extents;
     WindowPlacement::Rect workArea;
-    const xcb_screen_t *screen = xcb_connection_has_error(connection)
-                                     ? nullptr
-                                     : xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_screen_t *screen = firstScreen(connection);
     if (screen && offersFrameExtents(connection, screen->root)) {
         // The first desktop's, as Qt takes it; the whole screen where none is told.
         const std::vector<uint32_t> area = values(connection, screen->root,
-                                                  xcbAtom(connection, "_NET_WORKAREA"),
+                                                  atom(connection, "_NET_WORKAREA"),
                                                   XCB_ATOM_CARDINAL);
         workArea = area.size() >= 4 ? WindowPlacement::Rect{static_cast<int>(area[0]),
                                                              static_cast<int>(area[1]),
@@ -75,7 +90,7 @@ std::optional<Told> ask(const std::string &display, std::chrono::milliseconds wa
                                                              static_cast<int>(area[3])}
                                     : WindowPlacement::Rect{0, 0, screen->width_in_pixels,
                                                             screen->height_in_pixels};
-        const xcb_atom_t frameExtents = xcbAtom(connection, "_NET_FRAME_EXTENTS");
+        const xcb_atom_t frameExtents = atom(connection, "_NET_FRAME_EXTENTS");
         const xcb_window_t probe = xcb_generate_id(connection);
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0,
@@ -85,7 +100,7 @@ std::optional<Told> ask(const std::string &display, std::chrono::milliseconds wa
         request.response_type = XCB_CLIENT_MESSAGE;
         request.format = 32;
         request.window = probe;
-        request.type = xcbAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+        request.type = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
         xcb_send_event(connection, 0, screen->root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char *>(&request));
@@ -117,14 +132,49 @@ std::optional<Told> ask(const std::string &display, std::chrono::milliseconds wa
     xcb_disconnect(connection);
     if (!extents)
         return std::nullopt;
-    return Told{*extents, workArea};
+    return WindowPlacement::Framing{*extents, workArea};
+}
+
+std::string sessionBusAddress(const std::string &display)
+{
+    char *machine = dbus_try_get_local_machine_id(nullptr);
+    const std::string id = machine ? machine : "";
+    dbus_free(machine);
+    const passwd *user = getpwuid(getuid());
+    if (id.empty() || !user || !user->pw_name)
+        return {};
+    xcb_connection_t *connection = xcb_connect(display.c_str(), nullptr);
+    std::string found;
+    if (firstScreen(connection)) {
+        const xcb_atom_t selection = atom(
+            connection, "_DBUS_SESSION_BUS_SELECTION_" + std::string(user->pw_name) + "_" + id);
+        const xcb_atom_t property = atom(connection, "_DBUS_SESSION_BUS_ADDRESS");
+        const Owned<xcb_get_selection_owner_reply_t> owner(
+            xcb_get_selection_owner_reply(connection,
+                                          xcb_get_selection_owner(connection, selection), nullptr),
+            &free);
+        if (owner && owner->owner != XCB_WINDOW_NONE && property != XCB_ATOM_NONE) {
+            const Owned<xcb_get_property_reply_t> value(
+                xcb_get_property_reply(connection,
+                                       xcb_get_property(connection, 0, owner->owner, property,
+                                                        XCB_ATOM_STRING, 0, 1024),
+                                       nullptr),
+                &free);
+            if (value && value->format == 8)
+                found.assign(static_cast<const char *>(xcb_get_property_value(value.get())),
+                             static_cast<std::size_t>(xcb_get_property_value_length(value.get())));
+        }
+    }
+    xcb_disconnect(connection);
+    // dbus-launch stores it with its terminating zero.
+    return found.c_str();
 }
 
 bool isXWayland(xcb_connection_t *connection, std::string_view screenName)
 {
     if (screenName.starts_with("XWAYLAND"))
         return true;
-    if (!connection || xcb_connection_has_error(connection))
+    if (!firstScreen(connection))
         return false;
     constexpr std::string_view name = "XWAYLAND";
     const Owned<xcb_query_extension_reply_t> reply(
@@ -136,4 +186,4 @@ bool isXWayland(xcb_connection_t *connection, std::string_view screenName)
     return reply && reply->present;
 }
 
-} // namespace WindowManagerX11
+} // namespace X11Server
