@@ -131,8 +131,8 @@ QFont font()
     static const QString family = serifFamily();
     QFont font(family, Design::fontPoints, QFont::Normal);
     // Shrunk, on a whole pixel size below the shrunk one: hinted to
-    // fractional sizes the face grows wider than the rows, and the longest
-    // caption, bold, lost its last letter.
+    // fractional sizes the face grows wider than the rows, and would cut the
+    // longest caption, bold.
     if (shrink != 1.0)
         font.setPixelSize(static_cast<int>(std::floor(Design::fontPoints * 96.0 / 72.0 * shrink)));
     font.setItalic(false);
