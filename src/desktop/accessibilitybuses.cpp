@@ -58,8 +58,9 @@ public:
     std::optional<Reply> call(DBusMessage *message)
     {
         DBusPendingCall *pending = nullptr;
-        const bool sent = dbus_connection_send_with_reply(connection, message, &pending,
-                                                          millisecondsLeft())
+        const bool sent = millisecondsLeft() > 0
+                          && dbus_connection_send_with_reply(connection, message, &pending,
+                                                             millisecondsLeft())
                           && pending;
         dbus_message_unref(message);
         if (!sent)
@@ -67,8 +68,9 @@ public:
         while (!dbus_pending_call_get_completed(pending) && millisecondsLeft() > 0
                && dbus_connection_read_write_dispatch(connection, millisecondsLeft())) {
         }
-        DBusMessage *reply =
-            dbus_pending_call_get_completed(pending) ? dbus_pending_call_steal_reply(pending) : nullptr;
+        DBusMessage *reply = dbus_pending_call_get_completed(pending)
+                                 ? dbus_pending_call_steal_reply(pending)
+                                 : nullptr;
         dbus_pending_call_cancel(pending);
         dbus_pending_call_unref(pending);
         if (!reply)
@@ -126,7 +128,8 @@ std::string sessionAddress(bool &named)
 std::optional<std::string> stringIn(DBusMessage *reply)
 {
     const char *text = nullptr;
-    if (!reply || !dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID))
+    if (!reply
+        || !dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID))
         return std::nullopt;
     return std::string(text);
 }
@@ -194,8 +197,8 @@ Silence ask(const std::string &session, Clock::time_point deadline)
     }
     if (!wanted)
         return Silence::None;
-    const auto address =
-        bus.call(dbus_message_new_method_call(launcherName, launcherPath, launcherName, "GetAddress"));
+    const auto address = bus.call(
+        dbus_message_new_method_call(launcherName, launcherPath, launcherName, "GetAddress"));
     if (!address)
         return Silence::AccessibilityBus;
     const std::optional<std::string> accessibility = stringIn(address->get());

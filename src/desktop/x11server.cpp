@@ -72,7 +72,8 @@ bool offersFraming(xcb_connection_t *connection)
     return screen && offersFrameExtents(connection, screen->root);
 }
 
-std::optional<WindowPlacement::Framing> askFraming(const std::string &display, std::chrono::milliseconds wait)
+std::optional<WindowPlacement::Framing> askFraming(const std::string &display,
+                                                   std::chrono::milliseconds wait)
 {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     xcb_connection_t *connection = xcb_connect(display.c_str(), nullptr);

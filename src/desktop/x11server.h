@@ -23,7 +23,8 @@ bool offersFraming(xcb_connection_t *connection);
 // shown (_NET_REQUEST_FRAME_EXTENTS), and the work area its panels leave
 // (_NET_WORKAREA). Nothing where no window manager offers to tell, or where
 // it has not told within the wait.
-std::optional<WindowPlacement::Framing> askFraming(const std::string &display, std::chrono::milliseconds wait);
+std::optional<WindowPlacement::Framing> askFraming(const std::string &display,
+                                                   std::chrono::milliseconds wait);
 
 // The session bus that dbus-launch --autolaunch keeps on the X server for
 // the user, as libdbus finds it where no address is named (after su, or with

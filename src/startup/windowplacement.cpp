@@ -45,7 +45,8 @@ Extents inLogicalPixels(const Extents &device, double ratio)
 Rect room(const Rect &workArea, const Extents &frame, double ratio)
 {
     const auto logicalDown = [ratio](int device) {
-        return std::max(0, static_cast<int>(std::floor((device - placeRounding(ratio)) / ratio + 1e-6)));
+        const double logical = (device - placeRounding(ratio)) / ratio;
+        return std::max(0, static_cast<int>(std::floor(logical + 1e-6)));
     };
     return {logicalUp(workArea.x + frame.left, ratio), logicalUp(workArea.y + frame.top, ratio),
             logicalDown(workArea.width - frame.left - frame.right),
@@ -54,8 +55,9 @@ Rect room(const Rect &workArea, const Extents &frame, double ratio)
 
 Rect centredClient(const Rect &workArea, int width, int height, const Extents &frame, double ratio)
 {
-    const int outerWidth = static_cast<int>(std::lround(width * ratio)) + frame.left + frame.right;
-    const int outerHeight = static_cast<int>(std::lround(height * ratio)) + frame.top + frame.bottom;
+    const auto device = [ratio](int logical) { return static_cast<int>(std::lround(logical * ratio)); };
+    const int outerWidth = device(width) + frame.left + frame.right;
+    const int outerHeight = device(height) + frame.top + frame.bottom;
     const int frameX = workArea.x + std::max(0, (workArea.width - outerWidth) / 2);
     const int frameY = workArea.y + std::max(0, (workArea.height - outerHeight) / 2);
     return {logicalUp(frameX + frame.left, ratio), logicalUp(frameY + frame.top, ratio), width,

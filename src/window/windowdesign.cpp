@@ -84,8 +84,8 @@ QString loadOneSerif()
 {
     for (const QString &folder : serifFolders()) {
         const QDir fonts(folder);
-        const int regular =
-            QFontDatabase::addApplicationFont(fonts.filePath(QStringLiteral("LiberationSerif-Regular.ttf")));
+        const int regular = QFontDatabase::addApplicationFont(
+            fonts.filePath(QStringLiteral("LiberationSerif-Regular.ttf")));
         if (regular < 0)
             continue;
         QFontDatabase::addApplicationFont(fonts.filePath(QStringLiteral("LiberationSerif-Bold.ttf")));
