@@ -98,8 +98,9 @@ TEST_P(ScreenFit, TheWholeWindowIsInTheWorkArea)
         EXPECT_NEAR(static_cast<double>(client.width) / client.height,
                     static_cast<double>(designedWidth) / designedHeight, 0.01);
         // As large as the work area lets the frame be, in one direction or
-        // the other, but for the rounding to logical pixels.
-        const double slack = 3 * screen.scale + 2;
+        // the other, but for the rounding to logical pixels: of the frame
+        // and the window's place too where a window manager frames it.
+        const double slack = furnished ? 3 * screen.scale + 2 : 2;
         EXPECT_TRUE(right - left >= area[2] - slack || bottom - top >= area[3] - slack)
             << client.width << " x " << client.height;
     }
