@@ -24,16 +24,24 @@ struct Case
 const Case cases[] = {
     {"no window manager: the client centred", {0, 0, 960, 540}, {}, 1, 493, 395,
      {0, 0, 960, 540}, {233, 72, 493, 395}},
-    {"framed: the frame centred, the client inside it", {0, 0, 960, 540}, {1, 1, 22, 1}, 1, 493, 395,
-     {1, 22, 958, 517}, {233, 83, 493, 395}},
+    {"framed: the frame centred, the client inside it", {0, 0, 960, 540}, {1, 1, 22, 1}, 1,
+     493, 395, {1, 22, 958, 517}, {233, 83, 493, 395}},
     {"a panel at the top: the frame below it", {0, 40, 1920, 1040}, {2, 2, 24, 3}, 1, 493, 395,
      {2, 64, 1916, 1013}, {713, 373, 493, 395}},
     {"a panel on the left", {48, 0, 976, 768}, {1, 1, 22, 1}, 1, 493, 395,
      {49, 22, 974, 745}, {289, 197, 493, 395}},
-    {"a frame that just fits: at the work area's corner", {0, 0, 495, 418}, {1, 1, 22, 1}, 1, 493, 395,
-     {1, 22, 493, 395}, {1, 22, 493, 395}},
+    {"a frame that just fits: at the work area's corner", {0, 0, 495, 418}, {1, 1, 22, 1}, 1,
+     493, 395, {1, 22, 493, 395}, {1, 22, 493, 395}},
     {"a window larger than the room: its title bar kept on the screen", {0, 40, 512, 344},
      {1, 1, 22, 1}, 1, 493, 395, {1, 62, 510, 321}, {9, 62, 493, 395}},
+    // Xfce's frame at 192 dpi, and the work area its panel leaves: 741
+    // device pixels, which Qt's logical 371 at 2 would overrun by one.
+    {"an odd work area at 2: the frame within it to the device pixel", {0, 27, 1366, 741},
+     {12, 12, 58, 12}, 2, 418, 335, {6, 43, 670, 335}, {133, 43, 418, 335}},
+    {"an even work area at an odd place at 2: room for the place's rounding", {0, 27, 1366, 742},
+     {12, 12, 58, 12}, 2, 418, 335, {6, 43, 670, 335}, {133, 43, 418, 335}},
+    {"at 1.5: the place rounded up to a logical pixel", {0, 40, 1920, 1040}, {2, 2, 24, 3}, 1.5,
+     493, 395, {2, 43, 1276, 674}, {394, 183, 493, 395}},
 };
 
 } // namespace
