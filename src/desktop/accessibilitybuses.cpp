@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace AccessibilityBuses {
 
@@ -20,6 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char *launcherName = "org.a11y.Bus";
 constexpr const char *launcherPath = "/org/a11y/bus";
+
+using Reply = std::unique_ptr<DBusMessage, decltype(&dbus_message_unref)>;
 
 // A private connection whose every call waits no longer than the deadline.
 class Bus
@@ -31,10 +34,8 @@ public:
         dbus_error_init(&error);
         connection = dbus_connection_open_private(address.c_str(), &error);
         dbus_error_free(&error);
-        if (connection)
-            answered = call(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
-                                                         DBUS_INTERFACE_DBUS, "Hello"))
-                           .has_value();
+        answered = connection
+                   && call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello");
     }
     ~Bus()
     {
@@ -54,9 +55,12 @@ public:
     // nothing where no answer came in time. libdbus's blocking calls wait
     // without end while a silent bus has not authenticated the program, so
     // the connection is driven here, each wait bounded.
-    using Reply = std::unique_ptr<DBusMessage, decltype(&dbus_message_unref)>;
-    std::optional<Reply> call(DBusMessage *message)
+    std::optional<Reply> call(const char *service, const char *path, const char *interface,
+                              const char *method, std::vector<const char *> arguments = {})
     {
+        DBusMessage *message = dbus_message_new_method_call(service, path, interface, method);
+        for (const char *&argument : arguments)
+            dbus_message_append_args(message, DBUS_TYPE_STRING, &argument, DBUS_TYPE_INVALID);
         DBusPendingCall *pending = nullptr;
         const bool sent = millisecondsLeft() > 0
                           && dbus_connection_send_with_reply(connection, message, &pending,
@@ -68,21 +72,17 @@ public:
         while (!dbus_pending_call_get_completed(pending) && millisecondsLeft() > 0
                && dbus_connection_read_write_dispatch(connection, millisecondsLeft())) {
         }
-        DBusMessage *reply = dbus_pending_call_get_completed(pending)
-                                 ? dbus_pending_call_steal_reply(pending)
-                                 : nullptr;
+        Reply reply(dbus_pending_call_get_completed(pending) ? dbus_pending_call_steal_reply(pending)
+                                                             : nullptr,
+                    &dbus_message_unref);
         dbus_pending_call_cancel(pending);
         dbus_pending_call_unref(pending);
-        if (!reply)
-            return std::nullopt;
-        if (dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_ERROR)
-            return Reply(reply, &dbus_message_unref);
         // libdbus answers for the bus where the time it was given ran out.
-        const bool silent = dbus_message_is_error(reply, DBUS_ERROR_NO_REPLY);
-        dbus_message_unref(reply);
-        if (silent)
+        if (!reply || dbus_message_is_error(reply.get(), DBUS_ERROR_NO_REPLY))
             return std::nullopt;
-        return Reply(nullptr, &dbus_message_unref);
+        if (dbus_message_get_type(reply.get()) == DBUS_MESSAGE_TYPE_ERROR)
+            reply.reset();
+        return reply;
     }
 
 private:
@@ -97,6 +97,26 @@ private:
     DBusConnection *connection = nullptr;
     bool answered = false;
 };
+
+// A reply's first value, in a variant too, as the launcher's properties
+// come; nothing where it is not of the type.
+template<typename Value>
+std::optional<Value> firstValue(const Reply &reply, int type)
+{
+    DBusMessageIter iter;
+    DBusMessageIter inner;
+    if (!reply || !dbus_message_iter_init(reply.get(), &iter))
+        return std::nullopt;
+    if (dbus_message_iter_get_arg_type(&iter) == DBUS_TYPE_VARIANT) {
+        dbus_message_iter_recurse(&iter, &inner);
+        iter = inner;
+    }
+    if (dbus_message_iter_get_arg_type(&iter) != type)
+        return std::nullopt;
+    Value value{};
+    dbus_message_iter_get_basic(&iter, &value);
+    return value;
+}
 
 std::string variable(const char *name)
 {
@@ -123,41 +143,6 @@ std::string sessionAddress(bool &named)
     return display.empty() ? std::string() : X11Server::sessionBusAddress(display);
 }
 
-// What a call's reply holds: a string, or a boolean in a variant, as the
-// launcher's properties are.
-std::optional<std::string> stringIn(DBusMessage *reply)
-{
-    const char *text = nullptr;
-    if (!reply
-        || !dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID))
-        return std::nullopt;
-    return std::string(text);
-}
-
-bool trueIn(DBusMessage *reply)
-{
-    DBusMessageIter iter;
-    DBusMessageIter inner;
-    dbus_bool_t value = FALSE;
-    if (reply && dbus_message_iter_init(reply, &iter)
-        && dbus_message_iter_get_arg_type(&iter) == DBUS_TYPE_VARIANT) {
-        dbus_message_iter_recurse(&iter, &inner);
-        if (dbus_message_iter_get_arg_type(&inner) == DBUS_TYPE_BOOLEAN)
-            dbus_message_iter_get_basic(&inner, &value);
-    }
-    return value;
-}
-
-DBusMessage *launcherStatus(const char *property)
-{
-    DBusMessage *get = dbus_message_new_method_call(launcherName, launcherPath,
-                                                    DBUS_INTERFACE_PROPERTIES, "Get");
-    const char *interface = "org.a11y.Status";
-    dbus_message_append_args(get, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
-                             DBUS_TYPE_INVALID);
-    return get;
-}
-
 enum class Silence { None, SessionBus, AccessibilityBus };
 
 // Qt's bridge's questions, in its order. Where AT_SPI_BUS_ADDRESS names the
@@ -172,39 +157,32 @@ Silence ask(const std::string &session, Clock::time_point deadline)
     Bus bus(session, deadline);
     if (bus.unreachable())
         return Silence::None;
-    if (bus.silent())
-        return Silence::SessionBus;
-    DBusMessage *hasOwner = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
-                                                         DBUS_INTERFACE_DBUS, "NameHasOwner");
-    dbus_message_append_args(hasOwner, DBUS_TYPE_STRING, &launcherName, DBUS_TYPE_INVALID);
-    const auto owned = bus.call(hasOwner);
+    const auto owned = bus.silent() ? std::nullopt
+                                    : bus.call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                               DBUS_INTERFACE_DBUS, "NameHasOwner", {launcherName});
     if (!owned)
         return Silence::SessionBus;
-    dbus_bool_t isOwned = FALSE;
-    if (!owned->get()
-        || !dbus_message_get_args(owned->get(), nullptr, DBUS_TYPE_BOOLEAN, &isOwned,
-                                  DBUS_TYPE_INVALID)
-        || !isOwned)
+    if (!firstValue<dbus_bool_t>(*owned, DBUS_TYPE_BOOLEAN).value_or(FALSE))
         return Silence::None;
     bool wanted = std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != nullptr;
     for (const char *property : {"ScreenReaderEnabled", "IsEnabled"}) {
         if (wanted)
             break;
-        const auto status = bus.call(launcherStatus(property));
+        const auto status = bus.call(launcherName, launcherPath, DBUS_INTERFACE_PROPERTIES, "Get",
+                                     {"org.a11y.Status", property});
         if (!status)
             return Silence::AccessibilityBus;
-        wanted = trueIn(status->get());
+        wanted = firstValue<dbus_bool_t>(*status, DBUS_TYPE_BOOLEAN).value_or(FALSE);
     }
     if (!wanted)
         return Silence::None;
-    const auto address = bus.call(
-        dbus_message_new_method_call(launcherName, launcherPath, launcherName, "GetAddress"));
+    const auto address = bus.call(launcherName, launcherPath, launcherName, "GetAddress");
     if (!address)
         return Silence::AccessibilityBus;
-    const std::optional<std::string> accessibility = stringIn(address->get());
-    if (!accessibility || accessibility->empty())
+    const char *accessibility = firstValue<const char *>(*address, DBUS_TYPE_STRING).value_or("");
+    if (!*accessibility)
         return Silence::None;
-    return Bus(*accessibility, deadline).silent() ? Silence::AccessibilityBus : Silence::None;
+    return Bus(accessibility, deadline).silent() ? Silence::AccessibilityBus : Silence::None;
 }
 
 // A bus address of no transport at all: libdbus fails on it at once and
