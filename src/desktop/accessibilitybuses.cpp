@@ -72,8 +72,8 @@ public:
         while (!dbus_pending_call_get_completed(pending) && millisecondsLeft() > 0
                && dbus_connection_read_write_dispatch(connection, millisecondsLeft())) {
         }
-        Reply reply(dbus_pending_call_get_completed(pending) ? dbus_pending_call_steal_reply(pending)
-                                                             : nullptr,
+        const bool completed = dbus_pending_call_get_completed(pending);
+        Reply reply(completed ? dbus_pending_call_steal_reply(pending) : nullptr,
                     &dbus_message_unref);
         dbus_pending_call_cancel(pending);
         dbus_pending_call_unref(pending);
