@@ -22,7 +22,7 @@ using namespace WindowPlaces;
 
 namespace {
 
-enum class WindowManager { None, Openbox };
+enum class WindowManager { None, Openbox, OpenboxWithXfcesFrame };
 
 struct Screen
 {
@@ -47,10 +47,13 @@ TEST_P(ScreenFit, TheWholeWindowIsInTheWorkArea)
     std::unique_ptr<FurnishedDesktop> furnished;
     RunningProgram program({TRALMIRA_PROGRAM}, screen.scale, 30s, {}, screen.size,
                            [&](const std::string &display) {
-                               if (screen.windowManager == WindowManager::Openbox)
+                               if (screen.windowManager != WindowManager::None)
                                    furnished = std::make_unique<FurnishedDesktop>(
                                        display, home, TRALMIRA_DOCK_PANEL, screen.panelHeight,
-                                       30s);
+                                       30s,
+                                       screen.windowManager == WindowManager::Openbox
+                                           ? FurnishedDesktop::Frame::Openbox
+                                           : FurnishedDesktop::Frame::XfceAt192Dpi);
                            });
     if (furnished) {
         ASSERT_EQ(furnished->failure(), "");
@@ -70,6 +73,9 @@ TEST_P(ScreenFit, TheWholeWindowIsInTheWorkArea)
             << "openbox told no frame extents of the window";
         area = x11.cardinals(x11.root(), "_NET_WORKAREA", "CARDINAL");
         ASSERT_GE(area.size(), 4u) << "openbox set no work area";
+    }
+    if (screen.windowManager == WindowManager::OpenboxWithXfcesFrame) {
+        ASSERT_EQ(sides, (std::vector<long>{12, 12, 58, 12})) << "openbox drew another frame";
     }
     const X11Session::Rect client = x11.geometry(program.window());
     const long left = client.x - sides[0];
@@ -118,6 +124,7 @@ TEST_P(ScreenFit, TheWholeWindowIsInTheWorkArea)
 
 constexpr auto bare = WindowManager::None;
 constexpr auto openbox = WindowManager::Openbox;
+constexpr auto xfcesFrame = WindowManager::OpenboxWithXfcesFrame;
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenFit,
@@ -129,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"full_hd_at_2", {1920, 1080}, 2, bare, 0, true},
                       Screen{"framed_small_at_2", {1024, 768}, 2, openbox, 0, false},
                       Screen{"framed_small_at_2_with_a_panel", {1024, 768}, 2, openbox, 40, false},
-                      // An odd work area at 2, as Xfce's panel leaves at 192 dpi.
-                      Screen{"framed_small_at_2_with_an_odd_panel", {1024, 768}, 2, openbox, 27,
-                             false},
+                      // Xfce's frame at 192 dpi, in the odd work area its panel leaves.
+                      Screen{"xfces_frame_small_at_2_with_an_odd_panel", {1024, 768}, 2,
+                             xfcesFrame, 27, false},
                       Screen{"framed_smaller_at_1", {512, 384}, 1, openbox, 0, false},
                       Screen{"framed_full_hd_at_1", {1920, 1080}, 1, openbox, 0, true},
                       Screen{"framed_full_hd_at_1_5_with_a_panel", {1920, 1080}, 1.5, openbox, 40,
