@@ -1,22 +1,20 @@
-#include "addressspace.h"
-#include "drawingthreads.h"
-#include "localenotice.h"
-#include "platformstartguard.h"
+#include "memorylimits.h"
+#include "screenfit.h"
 #include "startupplan.h"
+#include "toolkitmessages.h"
 #include "tralmira.h"
 #include "tralmiraapplication.h"
 
 #ifdef TRALMIRA_CHECKS_ACCESSIBILITY_BUS
-#include "accessibilitybridgejoin.h"
-#include "accessibilitybuscheck.h"
+#include "accessibilitybuses.h"
 #endif
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    AddressSpace::keepSmall();
-    quietLocaleSwitchNotice();
+    MemoryLimits::keepOneArena();
+    ToolkitMessages::install();
     const StartupPlan plan = planStartup({argv + 1, argv + argc}, processEnvironment);
     if (plan.action == StartupPlan::Action::AnswerCommandLine)
         return TralmiraApplication::answerCommandLine(argc, argv);
@@ -25,28 +23,20 @@ int main(int argc, char *argv[])
         return 1;
     }
 #ifdef TRALMIRA_CHECKS_ACCESSIBILITY_BUS
-    // What has not answered within half a second counts as silent.
-    AccessibilityBusCheck buses(processEnvironment,
-                                std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
-    buses.settle(plan.language);
+    AccessibilityBuses::settle(plan.language, std::chrono::milliseconds(500));
 #endif
     if (!plan.platform.empty())
         qputenv("QT_QPA_PLATFORM", plan.platform.c_str());
-    DrawingThreads::drawOnTheWindowsThread();
 
-    PlatformStartGuard guard(plan.unreachableDisplay, plan.missingPlatform);
-    const std::unique_ptr<QApplication> app = TralmiraApplication::createApplication(argc, argv);
-    guard.release();
+    ToolkitMessages::holdWhileConnecting(plan.unreachableDisplay, plan.missingPlatform);
+    const std::unique_ptr<QApplication> app = ScreenFit::createApplication(argc, argv);
+    ToolkitMessages::releaseHeld();
     if (!TralmiraApplication::prepare(*app))
         return 1;
-#ifdef TRALMIRA_CHECKS_ACCESSIBILITY_BUS
-    if (buses.joinsLate())
-        AccessibilityBridgeJoin::joinWhenAnswered(buses, plan.language, app.get());
-#endif
 
     Tralmira window;
-    TralmiraApplication::place(window);
-    DrawingThreads::keepOnePoolThread();
+    ScreenFit::place(window);
+    MemoryLimits::keepOnePoolThread();
     window.Form_Load();
     window.show();
     return QApplication::exec();

@@ -40,9 +40,10 @@ std::string withoutScreenReader(Language language)
                   "Тралмира започва без поддръжка за екранен четец");
 }
 
-std::string untilItAnswers(Language language)
+std::string restartBringsIt(Language language)
 {
-    return inBoth(language, " until the bus answers", ", докато шината не отговори");
+    return inBoth(language, "; start it again for a screen reader once the bus answers",
+                  "; стартирайте я отново за екранен четец, когато шината отговори");
 }
 
 } // namespace
@@ -105,23 +106,14 @@ std::string silentSessionBus(Language language)
 {
     return std::string(inBoth(language, "tralmira: the D-Bus session bus does not answer; ",
                               "tralmira: сесийната шина на D-Bus не отговаря; "))
-           + withoutScreenReader(language) + untilItAnswers(language);
+           + withoutScreenReader(language) + restartBringsIt(language);
 }
 
 std::string silentAccessibilityBus(Language language)
 {
     return std::string(inBoth(language, "tralmira: the accessibility bus (AT-SPI) does not answer; ",
                               "tralmira: шината за достъпност (AT-SPI) не отговаря; "))
-           + withoutScreenReader(language) + untilItAnswers(language);
-}
-
-std::string joinedAccessibilityBus(Language language)
-{
-    return inBoth(language,
-                  "tralmira: the accessibility bus (AT-SPI) answers now; screen readers can read"
-                  " Tralmira",
-                  "tralmira: шината за достъпност (AT-SPI) вече отговаря; екранните четци могат да"
-                  " четат Тралмира");
+           + withoutScreenReader(language) + restartBringsIt(language);
 }
 
 std::string unknownOption(Language language, const std::string &option)

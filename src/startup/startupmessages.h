@@ -30,12 +30,10 @@ std::string unreachableDisplay(Language language, const std::string &tried);
 std::string missingPlatform(Language language, const std::string &platform,
                             const std::string &chosenBy);
 // The session bus, or the accessibility bus behind it, took no call in time:
-// the window comes up without what screen readers read it through, and
-// joins it once it answers.
+// the window comes without what screen readers read it through, which the
+// next start brings once the bus answers.
 std::string silentSessionBus(Language language);
 std::string silentAccessibilityBus(Language language);
-// That bus answered later, and the window is on it now.
-std::string joinedAccessibilityBus(Language language);
 // An option the program does not know, as the user wrote it.
 std::string unknownOption(Language language, const std::string &option);
 

@@ -5,16 +5,6 @@
 
 namespace WindowPlacement {
 
-Extents inLogicalPixels(const Extents &device, double ratio)
-{
-    const auto logical = [ratio](int pixels) {
-        // A hair under, so that 44 device pixels at 2 stay 22.
-        return static_cast<int>(std::ceil(pixels / ratio - 1e-6));
-    };
-    return {logical(device.left), logical(device.right), logical(device.top),
-            logical(device.bottom)};
-}
-
 Extents waylandAllowance(bool availableAreaTold)
 {
     Extents allowance = qtWaylandDecoration;
@@ -31,20 +21,47 @@ Extents xwaylandAllowance(bool availableAreaTold)
     return allowance;
 }
 
-Rect room(const Rect &workArea, const Extents &frame)
+namespace {
+
+int logicalUp(int device, double ratio)
 {
-    return {workArea.x + frame.left, workArea.y + frame.top,
-            std::max(0, workArea.width - frame.left - frame.right),
-            std::max(0, workArea.height - frame.top - frame.bottom)};
+    return static_cast<int>(std::ceil(device / ratio - 1e-6));
 }
 
-Rect centredClient(const Rect &workArea, int width, int height, const Extents &frame)
+// What rounding a place to a logical pixel may move it by, in device pixels.
+int placeRounding(double ratio)
 {
-    const int outerWidth = width + frame.left + frame.right;
-    const int outerHeight = height + frame.top + frame.bottom;
+    return static_cast<int>(std::ceil(ratio - 1e-6)) - 1;
+}
+
+} // namespace
+
+Extents inLogicalPixels(const Extents &device, double ratio)
+{
+    return {logicalUp(device.left, ratio), logicalUp(device.right, ratio),
+            logicalUp(device.top, ratio), logicalUp(device.bottom, ratio)};
+}
+
+Rect room(const Rect &workArea, const Extents &frame, double ratio)
+{
+    const auto logicalDown = [ratio](int device) {
+        const double logical = (device - placeRounding(ratio)) / ratio;
+        return std::max(0, static_cast<int>(std::floor(logical + 1e-6)));
+    };
+    return {logicalUp(workArea.x + frame.left, ratio), logicalUp(workArea.y + frame.top, ratio),
+            logicalDown(workArea.width - frame.left - frame.right),
+            logicalDown(workArea.height - frame.top - frame.bottom)};
+}
+
+Rect centredClient(const Rect &workArea, int width, int height, const Extents &frame, double ratio)
+{
+    const auto device = [ratio](int logical) { return static_cast<int>(std::lround(logical * ratio)); };
+    const int outerWidth = device(width) + frame.left + frame.right;
+    const int outerHeight = device(height) + frame.top + frame.bottom;
     const int frameX = workArea.x + std::max(0, (workArea.width - outerWidth) / 2);
     const int frameY = workArea.y + std::max(0, (workArea.height - outerHeight) / 2);
-    return {frameX + frame.left, frameY + frame.top, width, height};
+    return {logicalUp(frameX + frame.left, ratio), logicalUp(frameY + frame.top, ratio), width,
+            height};
 }
 
 } // namespace WindowPlacement

@@ -26,6 +26,14 @@ struct Extents
     friend bool operator==(const Extents &, const Extents &) = default;
 };
 
+// What a window manager tells of the frame it adds and of the work area its
+// panels leave, in device pixels.
+struct Framing
+{
+    Extents frame;
+    Rect workArea;
+};
+
 // Where a Wayland compositor tells a client neither its panels nor where it
 // puts the window, what the window must leave of the output: the title bar
 // and borders Qt draws itself (its default decoration: 30 pixels above, 3
@@ -48,12 +56,17 @@ Extents xwaylandAllowance(bool availableAreaTold);
 // pixels at a device pixel ratio, rounded up so that none is undercounted.
 Extents inLogicalPixels(const Extents &device, double ratio);
 
-// What the work area leaves for the client area once the frame is counted.
-Rect room(const Rect &workArea, const Extents &frame);
+// The work area and the frame in device pixels, as the window manager tells
+// them; what they leave for the client area in logical pixels at a device
+// pixel ratio, less what rounding the window's place to a logical pixel may
+// take, so that the frame never reaches a device pixel past the work area.
+Rect room(const Rect &workArea, const Extents &frame, double ratio = 1.0);
 
-// The client area of a window of the given size: its frame centred in the
-// work area, and never above or left of it, where the title bar and close
-// box would be out of reach. Without a frame, the client area centred.
-Rect centredClient(const Rect &workArea, int width, int height, const Extents &frame);
+// The client area of a window of the given logical size: its frame centred
+// in the work area, and never above or left of it, where the title bar and
+// close box would be out of reach; its place rounded up to a logical pixel.
+// Without a frame, the client area centred.
+Rect centredClient(const Rect &workArea, int width, int height, const Extents &frame,
+                   double ratio = 1.0);
 
 } // namespace WindowPlacement

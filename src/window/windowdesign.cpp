@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -40,11 +41,8 @@ double fittingScale(const QSize &available)
     const QSize designed = toPixels(clientArea).size();
     if (designed.width() <= available.width() && designed.height() <= available.height())
         return 1.0;
-    // A hair less, so that the screen, measured again in logical pixels at
-    // the new scale, is not rounded to one pixel short of the window.
     return std::min(static_cast<double>(available.width()) / designed.width(),
-                    static_cast<double>(available.height()) / designed.height())
-           * 0.9999;
+                    static_cast<double>(available.height()) / designed.height());
 }
 
 namespace {
@@ -72,23 +70,31 @@ double contrastRatio(const QColor &one, const QColor &other)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-// Where the serif face that comes with the program lies: beside the program
-// (Windows, the build tree), in the installed data folder, or in the macOS
-// bundle's resources.
-QStringList shippedFontFolders()
+// Where one version of Liberation Serif lies whole: the copy that comes with
+// the program, beside it (Windows, the build tree), in the installed data
+// folder or in the macOS bundle's resources; or Debian's fonts-liberation2,
+// which may stand beside the older fonts-liberation.
+QStringList serifFolders()
 {
     const QDir program(QCoreApplication::applicationDirPath());
-    return {program.filePath(QStringLiteral("fonts")),
-            program.filePath(QStringLiteral("../share/tralmira/fonts")),
-            program.filePath(QStringLiteral("../Resources/fonts"))};
+    QStringList folders{program.filePath(QStringLiteral("fonts")),
+                        program.filePath(QStringLiteral("../share/tralmira/fonts")),
+                        program.filePath(QStringLiteral("../Resources/fonts"))};
+    folders += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                         QStringLiteral("fonts/truetype/liberation2"),
+                                         QStandardPaths::LocateDirectory);
+    return folders;
 }
 
-QString loadShippedSerif()
+// Registered after the system's fonts, the regular and bold faces of one
+// folder stand for the family, whatever other versions of it are installed:
+// Qt would otherwise take each face from whichever version it met last.
+QString loadOneSerif()
 {
-    for (const QString &folder : shippedFontFolders()) {
+    for (const QString &folder : serifFolders()) {
         const QDir fonts(folder);
-        const int regular =
-            QFontDatabase::addApplicationFont(fonts.filePath(QStringLiteral("LiberationSerif-Regular.ttf")));
+        const int regular = QFontDatabase::addApplicationFont(
+            fonts.filePath(QStringLiteral("LiberationSerif-Regular.ttf")));
         if (regular < 0)
             continue;
         QFontDatabase::addApplicationFont(fonts.filePath(QStringLiteral("LiberationSerif-Bold.ttf")));
@@ -99,17 +105,15 @@ QString loadShippedSerif()
     return QStringLiteral("Liberation Serif");
 }
 
-// Naming one family that is there spares Qt the search for a substitute of
-// a missing one, a costly part of start-up. The installed families are
-// looked up as they are: hasFamily() would first ask fontconfig for each
-// name's aliases.
+// Times New Roman where it is installed; looked up as the installed families
+// are named, since hasFamily() would first ask fontconfig for each name's
+// aliases.
 QString serifFamily()
 {
-    const QStringList installed = QFontDatabase::families();
-    for (const QString &family : {fromUtf8(Design::fontFamily), QStringLiteral("Liberation Serif")})
-        if (installed.contains(family, Qt::CaseInsensitive))
-            return family;
-    return loadShippedSerif();
+    const QString designed = fromUtf8(Design::fontFamily);
+    if (QFontDatabase::families().contains(designed, Qt::CaseInsensitive))
+        return designed;
+    return loadOneSerif();
 }
 
 } // namespace
@@ -128,9 +132,9 @@ QFont font()
 {
     static const QString family = serifFamily();
     QFont font(family, Design::fontPoints, QFont::Normal);
-    // Shrunk, on a whole pixel size below the shrunk one: hinted to a
-    // fractional size the face grows wider than the rows, and the longest
-    // caption, bold, would lose its last letter.
+    // Shrunk, on a whole pixel size below the shrunk one: hinted to
+    // fractional sizes the face grows wider than the rows, and would cut the
+    // longest caption, bold.
     if (shrink != 1.0)
         font.setPixelSize(static_cast<int>(std::floor(Design::fontPoints * 96.0 / 72.0 * shrink)));
     font.setItalic(false);

@@ -37,15 +37,13 @@ using Design::focusOrder;
 QRect toPixels(const Twips &twips);
 
 // The design's size in logical pixels: 1 as designed; below 1 on a screen
-// too small for it at a device pixel ratio of 1, where Qt's widgets cannot
-// be scaled down instead (below a ratio of 1 they cut their children's
-// bottoms and leave parts unpainted). Set before the window and its font
-// are made.
+// too small for it (ScreenFit). Set before the window and its font are made.
 void setShrink(double factor);
 
-// 1 where the window's client area fits the screen's available area (in
+// 1 where the window's client area fits the room the screen leaves (in
 // logical pixels at the platform's scale); otherwise the largest factor
-// below 1 by which that scale can be multiplied for it to fit whole.
+// below 1 by which the design or that scale can be multiplied for it to fit
+// whole.
 double fittingScale(const QSize &available);
 
 constexpr QColor toColour(Design::Rgb rgb)
@@ -66,9 +64,9 @@ inline constexpr QColor sectionButtonColour = toColour(Design::sectionButtonColo
 // backgrounds would leave unreadable.
 QColor readableText(const QColor &platformText, const QColor &background);
 
-// Times New Roman 12 pt where it is installed; elsewhere the serif face with
-// the same metrics, which has Cyrillic too: the installed one, or the copy
-// that comes with the program. The window's layout is fixed, and a wider
+// Times New Roman 12 pt where it is installed; elsewhere Liberation Serif,
+// the serif face with the same metrics, which has Cyrillic too, its regular
+// and bold faces from one version. The window's layout is fixed, and a wider
 // face would cut its captions.
 QFont font();
 

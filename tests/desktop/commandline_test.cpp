@@ -3,6 +3,7 @@
 
 #include "childprocess.h"
 #include "filecontents.h"
+#include "silentbuslines.h"
 #include "x11session.h"
 #include "xvfbserver.h"
 
@@ -19,10 +20,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Whether a text holds a run of five Latin letters or more other than the
-// keyword given (read without std::regex, which GCC's sanitizer build warns
-// of).
-bool hasEnglishWord(const std::string &text, const std::string &keyword)
+// Whether a text holds a run of five Latin letters or more (read without
+// std::regex, which GCC's sanitizer build warns of).
+bool hasEnglishWord(const std::string &text)
 {
     std::string run;
     for (std::size_t i = 0; i <= text.size(); ++i) {
@@ -31,7 +31,7 @@ bool hasEnglishWord(const std::string &text, const std::string &keyword)
             run += c;
             continue;
         }
-        if (run.size() >= 5 && run != keyword)
+        if (run.size() >= 5)
             return true;
         run.clear();
     }
@@ -236,17 +236,10 @@ TEST(CommandLine, ItsOwnLinesAreInTheUsersLanguage)
          "tralmira: unknown option '--bogus'; tralmira --help lists the options",
          "tralmira: непозната опция „--bogus“; tralmira --help изрежда опциите"},
         {"a silent session bus", {}, {display, "DBUS_SESSION_BUS_ADDRESS=" + bus.address()}, true,
-         "tralmira: the D-Bus session bus does not answer; Tralmira starts without screen reader"
-         " support until the bus answers",
-         "tralmira: сесийната шина на D-Bus не отговаря; Тралмира започва без поддръжка за"
-         " екранен четец, докато шината не отговори"},
+         SilentBusLines::sessionEnglish, SilentBusLines::sessionBulgarian},
         {"a silent accessibility bus", {},
          {display, "DBUS_SESSION_BUS_ADDRESS=disabled:", "AT_SPI_BUS_ADDRESS=" + bus.address()},
-         true,
-         "tralmira: the accessibility bus (AT-SPI) does not answer; Tralmira starts without"
-         " screen reader support until the bus answers",
-         "tralmira: шината за достъпност (AT-SPI) не отговаря; Тралмира започва без поддръжка за"
-         " екранен четец, докато шината не отговори"},
+         true, SilentBusLines::accessibilityEnglish, SilentBusLines::accessibilityBulgarian},
     };
     for (const auto &each : cases) {
         for (const char *locale : {"C.UTF-8", "en_GB.UTF-8", "bg_BG.UTF-8"}) {
@@ -265,7 +258,8 @@ TEST(CommandLine, ItsOwnLinesAreInTheUsersLanguage)
 }
 
 // -? is a help option on every system, as on Windows, and the help has no
-// line left in English where Qt's translation is installed.
+// line left in English where Qt's translation is installed, but for Qt's own
+// options that --help-all adds, which Qt describes without a translation.
 TEST(CommandLine, HelpIsInBulgarianThroughoutAndAnswersToQuestionMark)
 {
     for (const char *option : {"-?", "-h", "--help", "--help-all"}) {
@@ -278,10 +272,10 @@ TEST(CommandLine, HelpIsInBulgarianThroughoutAndAnswersToQuestionMark)
         // Every line that describes something says it in Cyrillic.
         std::istringstream lines(help.output);
         for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("  --qmljsdebugger"))
+                break;
             const std::string description = line.substr(std::min(line.size(), line.find("  ", 2)));
-            // A word of five Latin letters or more, but for a keyword of
-            // an option's value.
-            EXPECT_FALSE(hasEnglishWord(description, "block")) << line;
+            EXPECT_FALSE(hasEnglishWord(description)) << line;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "isolatedenvironment.h"
 #include "runningprogram.h"
 #include "sessionbusdaemon.h"
+#include "silentbuslines.h"
 #include "temporaryfolder.h"
 #include "windowplaces.h"
 
@@ -22,13 +23,6 @@ using namespace std::chrono_literals;
 using namespace WindowPlaces;
 
 namespace {
-
-constexpr const char *silentSession =
-    "tralmira: the D-Bus session bus does not answer; Tralmira starts without screen reader"
-    " support until the bus answers\n";
-constexpr const char *silentAccessibility =
-    "tralmira: the accessibility bus (AT-SPI) does not answer; Tralmira starts without screen"
-    " reader support until the bus answers\n";
 
 // A session bus of the test's own, whose daemon starts the accessibility
 // bus's launcher when asked for it, as a desktop session's does.
@@ -119,6 +113,34 @@ public:
 
     pid_t daemonProcess() const { return daemon->process(); }
 
+    // What the launcher tells every program, as a screen reader's start
+    // sets it.
+    bool tellScreenReaderEnabled()
+    {
+        if (!join())
+            return false;
+        DBusMessage *set = dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus",
+                                                        DBUS_INTERFACE_PROPERTIES, "Set");
+        const char *interface = "org.a11y.Status";
+        const char *property = "ScreenReaderEnabled";
+        const dbus_bool_t enabled = TRUE;
+        DBusMessageIter iter;
+        DBusMessageIter variant;
+        dbus_message_iter_init_append(set, &iter);
+        dbus_message_iter_append_basic(&iter, DBUS_TYPE_STRING, &interface);
+        dbus_message_iter_append_basic(&iter, DBUS_TYPE_STRING, &property);
+        dbus_message_iter_open_container(&iter, DBUS_TYPE_VARIANT, DBUS_TYPE_BOOLEAN_AS_STRING,
+                                         &variant);
+        dbus_message_iter_append_basic(&variant, DBUS_TYPE_BOOLEAN, &enabled);
+        dbus_message_iter_close_container(&iter, &variant);
+        DBusMessage *reply = dbus_connection_send_with_reply_and_block(connection, set, 10000,
+                                                                       nullptr);
+        dbus_message_unref(set);
+        if (reply)
+            dbus_message_unref(reply);
+        return reply != nullptr;
+    }
+
 private:
     pid_t ownerProcess(const char *name)
     {
@@ -143,60 +165,92 @@ private:
     std::vector<pid_t> stoppedProcesses;
 };
 
-// The window within two seconds, one line on the standard error, a choice
-// that shows its route, and the close box ending the program with 0.
-// screenReader: as when Orca runs, whose start tells every program to
-// connect to the accessibility bus; otherwise Qt first asks the launcher
-// whether a screen reader runs.
-void expectAWorkingWindow(SessionBus &bus, const std::string &line, bool screenReader)
+enum class Fault {
+    LauncherNameNeverAnswering,
+    AccessibilityDaemonStopped,
+    SessionDaemonStopped,
+};
+
+enum class Wanted {
+    ByNoOne,
+    ByTheLauncher, // a screen reader's start says so
+    ByTheUser,     // QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+};
+
+struct Session
 {
-    std::vector<std::string> environment{"DBUS_SESSION_BUS_ADDRESS=" + bus.sessionAddress()};
-    if (screenReader)
-        environment.push_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
-    RunningProgram program({TRALMIRA_PROGRAM}, 1, 2s, environment);
-    ASSERT_EQ(program.failure(), "");
-    EXPECT_EQ(program.errors(), line);
+    const char *what;
+    Fault fault;
+    Wanted wanted;
+    const char *line; // nothing where the program is to say nothing
+};
 
-    const X11Session::Image before = program.screenshot();
-    program.clickAt(roadButton(4));
-    EXPECT_TRUE(program.changes(before, descriptionBox, 5s)) << "the choice showed nothing";
-
-    program.x11().requestClose(program.window());
-    const std::optional<int> status = program.process().waitForExit(10s);
-    ASSERT_TRUE(status) << "the program did not end by itself";
-    EXPECT_EQ(*status, 0);
-    EXPECT_EQ(program.errors(), line);
-}
+class DesktopBuses : public ::testing::TestWithParam<Session>
+{
+};
 
 } // namespace
 
-TEST(DesktopBuses, AnOwnerOfTheLauncherNameThatNeverAnswers)
+// The window within two seconds, the one line expected on the standard
+// error, a choice that shows its route, and the close box ending the
+// program with 0. Qt's bridge reads the launcher's properties, and asks the
+// accessibility bus only where it is wanted.
+TEST_P(DesktopBuses, TheWindowComesAndWorks)
 {
+    const Session &session = GetParam();
     SessionBus bus;
-    ASSERT_TRUE(bus.ownLauncherName());
-    expectAWorkingWindow(bus, silentAccessibility, false);
+    if (session.wanted == Wanted::ByTheLauncher) {
+        ASSERT_TRUE(bus.tellScreenReaderEnabled()) << "the launcher took no ScreenReaderEnabled";
+    }
+    switch (session.fault) {
+    case Fault::LauncherNameNeverAnswering:
+        ASSERT_TRUE(bus.ownLauncherName());
+        break;
+    case Fault::AccessibilityDaemonStopped: {
+        const pid_t daemon = bus.accessibilityDaemon();
+        ASSERT_GT(daemon, 0) << "no accessibility bus was started";
+        bus.stop(daemon);
+        break;
+    }
+    case Fault::SessionDaemonStopped:
+        bus.stop(bus.daemonProcess());
+        break;
+    }
+    std::vector<std::string> environment{"DBUS_SESSION_BUS_ADDRESS=" + bus.sessionAddress()};
+    if (session.wanted == Wanted::ByTheUser)
+        environment.push_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
+    const std::string line = session.line ? std::string(session.line) + "\n" : std::string();
+
+    RunningProgram program({TRALMIRA_PROGRAM}, 1, 2s, environment);
+    ASSERT_EQ(program.failure(), "");
+    EXPECT_EQ(program.errors(), line);
+    const X11Session::Image before = program.screenshot();
+    program.clickAt(roadButton(4));
+    EXPECT_TRUE(program.changes(before, descriptionBox, 5s)) << "the choice showed nothing";
+    EXPECT_EQ(closedWithStatusZero(program.x11(), program.window(), program.process()), "");
+    EXPECT_EQ(program.errors(), line);
 }
 
-TEST(DesktopBuses, TheAccessibilityBusDaemonStopped)
-{
-    SessionBus bus;
-    const pid_t daemon = bus.accessibilityDaemon();
-    ASSERT_GT(daemon, 0) << "no accessibility bus was started";
-    bus.stop(daemon);
-    expectAWorkingWindow(bus, silentAccessibility, true);
-}
-
-TEST(DesktopBuses, TheSessionBusDaemonStopped)
-{
-    SessionBus bus;
-    ASSERT_NE(bus.sessionAddress(), "");
-    bus.stop(bus.daemonProcess());
-    expectAWorkingWindow(bus, silentSession, false);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, DesktopBuses,
+    ::testing::Values(
+        Session{"launcher_name_never_answering", Fault::LauncherNameNeverAnswering,
+                Wanted::ByNoOne, SilentBusLines::accessibilityEnglish},
+        Session{"accessibility_daemon_stopped_wanted_by_the_user",
+                Fault::AccessibilityDaemonStopped, Wanted::ByTheUser,
+                SilentBusLines::accessibilityEnglish},
+        Session{"accessibility_daemon_stopped_wanted_by_the_launcher",
+                Fault::AccessibilityDaemonStopped, Wanted::ByTheLauncher,
+                SilentBusLines::accessibilityEnglish},
+        Session{"accessibility_daemon_stopped_wanted_by_no_one", Fault::AccessibilityDaemonStopped,
+                Wanted::ByNoOne, nullptr},
+        Session{"session_daemon_stopped", Fault::SessionDaemonStopped, Wanted::ByNoOne,
+                SilentBusLines::sessionEnglish}),
+    [](const auto &info) { return std::string(info.param.what); });
 
 // Without a session bus address, libdbus would start dbus-launch and a
 // session bus of its own, which stay after the program, one pair a display.
-TEST(DesktopBuses, NoSessionBusAddressLeavesNoProcessBehind)
+TEST(NoSessionBus, LeavesNoProcessBehind)
 {
     const auto processesOf = [](const std::filesystem::path &home) {
         std::set<std::string> found;
@@ -210,10 +264,7 @@ TEST(DesktopBuses, NoSessionBusAddressLeavesNoProcessBehind)
     };
     RunningProgram program({TRALMIRA_PROGRAM}, 1, 20s, {"DBUS_SESSION_BUS_ADDRESS"});
     ASSERT_EQ(program.failure(), "");
-    program.x11().requestClose(program.window());
-    const std::optional<int> status = program.process().waitForExit(10s);
-    ASSERT_TRUE(status) << "the program did not end by itself";
-    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(closedWithStatusZero(program.x11(), program.window(), program.process()), "");
     EXPECT_EQ(program.errors(), "");
     EXPECT_EQ(processesOf(program.home()), std::set<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(program.home() / ".dbus"));

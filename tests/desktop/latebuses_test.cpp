@@ -1,12 +1,13 @@
 // The built program where the session bus answers only after the window is
 // up, and where the session bus is known only to the X server: the window
-// comes at once all the same, and the program ends up where a screen reader
-// reads it, saying in one line what it did.
+// comes at once all the same, and a screen reader reads the program, on its
+// next start where the bus was silent.
 
 #include "accessibilitybus.h"
 #include "childprocess.h"
 #include "filecontents.h"
 #include "runningprogram.h"
+#include "silentbuslines.h"
 #include "temporaryfolder.h"
 
 #include <dbus/dbus.h>
@@ -14,18 +15,10 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
-#include <thread>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr const char *silentSession =
-    "tralmira: the D-Bus session bus does not answer; Tralmira starts without screen reader"
-    " support until the bus answers\n";
-constexpr const char *joined =
-    "tralmira: the accessibility bus (AT-SPI) answers now; screen readers can read Tralmira\n";
 
 // A process stopped for as long as the object lives.
 struct Stopped
@@ -40,14 +33,6 @@ struct Stopped
     }
     pid_t pid;
 };
-
-void expectItCloses(RunningProgram &program)
-{
-    program.x11().requestClose(program.window());
-    const std::optional<int> status = program.process().waitForExit(10s);
-    ASSERT_TRUE(status) << "the program " << program.process().ending();
-    EXPECT_EQ(*status, 0);
-}
 
 // The processes connected to a bus, by the bus daemon's own word.
 std::vector<pid_t> processesOn(const std::string &address)
@@ -108,46 +93,32 @@ std::string valueIn(const std::string &said, const std::string &start, const std
     return until == std::string::npos ? std::string() : said.substr(begin, until - begin);
 }
 
-std::string machineId()
-{
-    for (const char *file : {"/var/lib/dbus/machine-id", "/etc/machine-id"}) {
-        std::ifstream in(file);
-        std::string id;
-        if (in >> id)
-            return id;
-    }
-    return {};
-}
-
 } // namespace
 
-// As a bare Qt program waits for such a bus, is heard once it answers; the
-// program shows its window while the bus is silent, and joins it then.
-TEST(LateBuses, TheSessionBusSilentAtStartThenAnswering)
+// The window comes while the bus is silent, and says that a restart brings
+// the screen reader; the restart, once the bus answers, does.
+TEST(LateBuses, TheSessionBusSilentAtStartIsReadAfterARestart)
 {
     AccessibilityBus &buses = AccessibilityBus::instance();
     ASSERT_EQ(buses.failure(), "");
-    Stopped session(buses.sessionDaemon());
-    const auto stoppedAt = std::chrono::steady_clock::now();
-
-    RunningProgram program({TRALMIRA_PROGRAM}, 1, 30s,
-                           {"DBUS_SESSION_BUS_ADDRESS=" + buses.sessionAddress(),
-                            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
-    ASSERT_EQ(program.failure(), "") << "no window while the session bus was silent";
-    EXPECT_EQ(program.errors(), silentSession);
-
-    // Silent for three seconds in all, as a session's bus still starting.
-    std::this_thread::sleep_until(stoppedAt + 3s);
-    session.resume();
-    const Accessible application = buses.application(program.process().id(), 60s);
-    ASSERT_TRUE(application) << "the program never joined the accessibility bus: "
-                             << program.errors();
+    const std::vector<std::string> environment{
+        "DBUS_SESSION_BUS_ADDRESS=" + buses.sessionAddress(), "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
+    {
+        Stopped session(buses.sessionDaemon());
+        RunningProgram program({TRALMIRA_PROGRAM}, 1, 2s, environment);
+        ASSERT_EQ(program.failure(), "") << "no window while the session bus was silent";
+        EXPECT_EQ(program.errors(), std::string(SilentBusLines::sessionEnglish) + "\n");
+        session.resume();
+        EXPECT_EQ(closedWithStatusZero(program.x11(), program.window(), program.process()), "");
+    }
+    RunningProgram program({TRALMIRA_PROGRAM}, 1, 30s, environment);
+    ASSERT_EQ(program.failure(), "");
+    const Accessible application = buses.application(program.process().id(), 30s);
+    ASSERT_TRUE(application) << "the program is not on the accessibility bus: " << program.errors();
     EXPECT_TRUE(findIn(application.get(), ATSPI_ROLE_RADIO_BUTTON, "E79"))
         << "the window's buttons are not on the bus";
-    EXPECT_TRUE(waitUntil([&] { return program.errors() == std::string(silentSession) + joined; },
-                          10s))
-        << program.errors();
-    expectItCloses(program);
+    EXPECT_EQ(program.errors(), "");
+    EXPECT_EQ(closedWithStatusZero(program.x11(), program.window(), program.process()), "");
 }
 
 // dbus-launch --autolaunch keeps the bus's address on the X server alone, as
@@ -155,10 +126,14 @@ TEST(LateBuses, TheSessionBusSilentAtStartThenAnswering)
 // finds it there. The program joins it, and starts none of its own.
 TEST(LateBuses, TheSessionBusKnownOnlyToTheXServer)
 {
-    const std::string id = machineId();
-    ASSERT_NE(id, "") << "no machine id in /var/lib/dbus/machine-id or /etc/machine-id, which"
-                         " dbus-launch --autolaunch needs";
     const std::filesystem::path folder = newTemporaryFolder("autolaunch");
+    // The machine's id, as D-Bus's own tool reads it.
+    ChildProcess uuidgen({"/usr/bin/dbus-uuidgen", "--get"}, {}, (folder / "id-errors").string(),
+                         ChildProcess::Environment::Empty, (folder / "id").string());
+    ASSERT_EQ(uuidgen.waitForExit(10s), 0) << fileContents(folder / "id-errors");
+    std::string id = fileContents(folder / "id");
+    id.erase(id.find_last_not_of('\n') + 1);
+    ASSERT_NE(id, "") << "dbus-uuidgen --get told no machine id, which dbus-launch --autolaunch needs";
     std::filesystem::create_directory(folder / "home");
     std::string address;
     pid_t daemon = -1;
@@ -189,7 +164,7 @@ TEST(LateBuses, TheSessionBusKnownOnlyToTheXServer)
         [&] { return std::ranges::count(processesOn(address), pid) > 0; }, 10s))
         << "the program is not on the session bus the X server knows";
     EXPECT_EQ(program.errors(), "");
-    expectItCloses(program);
+    EXPECT_EQ(closedWithStatusZero(program.x11(), program.window(), program.process()), "");
     endDaemon();
     std::filesystem::remove_all(folder);
 }

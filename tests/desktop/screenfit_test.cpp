@@ -1,9 +1,14 @@
-// The built program on screens of several sizes and scales: where the window
-// at the platform's scale fits the screen, it is as designed, centred; where
-// it would not, it is shown whole at the largest scale at which it fits, its
-// proportions kept, never at negative coordinates.
+// The built program on screens of several sizes and scales, bare or framed
+// by Debian's openbox, with and without a panel along the top (a dock window
+// with a strut): the whole window, and its frame with the title bar and
+// close box where a window manager frames it, inside the work area and
+// centred there. Where the design fits at the platform's scale, the window
+// is as designed; where not, it is as large as the work area lets it be,
+// its proportions kept.
 
+#include "furnisheddesktop.h"
 #include "runningprogram.h"
+#include "temporaryfolder.h"
 #include "windowplaces.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +22,15 @@ using namespace WindowPlaces;
 
 namespace {
 
+enum class WindowManager { None, Openbox, OpenboxWithXfcesFrame };
+
 struct Screen
 {
     const char *what;
     ScreenSize size;
     double scale;
+    WindowManager windowManager;
+    int panelHeight;
     bool fitsAsDesigned;
 };
 
@@ -31,40 +40,78 @@ class ScreenFit : public ::testing::TestWithParam<Screen>
 
 } // namespace
 
-TEST_P(ScreenFit, TheWholeWindowIsOnTheScreen)
+TEST_P(ScreenFit, TheWholeWindowIsInTheWorkArea)
 {
     const Screen &screen = GetParam();
-    RunningProgram program({TRALMIRA_PROGRAM}, screen.scale, 20s, {}, screen.size);
+    const std::filesystem::path home = newTemporaryFolder("openbox");
+    std::unique_ptr<FurnishedDesktop> furnished;
+    RunningProgram program({TRALMIRA_PROGRAM}, screen.scale, 30s, {}, screen.size,
+                           [&](const std::string &display) {
+                               if (screen.windowManager != WindowManager::None)
+                                   furnished = std::make_unique<FurnishedDesktop>(
+                                       display, home, TRALMIRA_DOCK_PANEL, screen.panelHeight,
+                                       30s,
+                                       screen.windowManager == WindowManager::Openbox
+                                           ? FurnishedDesktop::Frame::Openbox
+                                           : FurnishedDesktop::Frame::XfceAt192Dpi);
+                           });
+    if (furnished) {
+        ASSERT_EQ(furnished->failure(), "");
+    }
     ASSERT_EQ(program.failure(), "");
-    const X11Session::Rect onScreen = program.x11().geometry(program.window());
 
-    EXPECT_GE(onScreen.x, 0);
-    EXPECT_GE(onScreen.y, 0);
-    EXPECT_LE(onScreen.x + onScreen.width, screen.size.width);
-    EXPECT_LE(onScreen.y + onScreen.height, screen.size.height);
-    EXPECT_NEAR(onScreen.x + onScreen.width / 2, screen.size.width / 2, screen.scale + 1);
-    EXPECT_NEAR(onScreen.y + onScreen.height / 2, screen.size.height / 2, screen.scale + 1);
-    const auto limits = program.x11().sizeLimits(program.window());
+    const X11Session &x11 = program.x11();
+    std::vector<long> sides{0, 0, 0, 0};
+    std::vector<long> area{0, 0, screen.size.width, screen.size.height};
+    if (furnished) {
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                sides = x11.cardinals(program.window(), "_NET_FRAME_EXTENTS", "CARDINAL");
+                return sides.size() == 4;
+            },
+            10s))
+            << "openbox told no frame extents of the window";
+        area = x11.cardinals(x11.root(), "_NET_WORKAREA", "CARDINAL");
+        ASSERT_GE(area.size(), 4u) << "openbox set no work area";
+    }
+    if (screen.windowManager == WindowManager::OpenboxWithXfcesFrame) {
+        ASSERT_EQ(sides, (std::vector<long>{12, 12, 58, 12})) << "openbox drew another frame";
+    }
+    const X11Session::Rect client = x11.geometry(program.window());
+    const long left = client.x - sides[0];
+    const long top = client.y - sides[2];
+    const long right = client.x + client.width + sides[1];
+    const long bottom = client.y + client.height + sides[3];
+    SCOPED_TRACE("frame from (" + std::to_string(left) + ", " + std::to_string(top) + ") to ("
+                 + std::to_string(right) + ", " + std::to_string(bottom) + ")");
+
+    EXPECT_GE(left, area[0]);
+    EXPECT_GE(top, area[1]) << "the title bar above the work area";
+    EXPECT_LE(right, area[0] + area[2]);
+    EXPECT_LE(bottom, area[1] + area[3]);
+    EXPECT_NEAR((left + right) / 2.0, area[0] + area[2] / 2.0, screen.scale + 1);
+    EXPECT_NEAR((top + bottom) / 2.0, area[1] + area[3] / 2.0, screen.scale + 1);
+    const auto limits = x11.sizeLimits(program.window());
     ASSERT_TRUE(limits) << "no minimum and maximum size hints";
-    EXPECT_EQ(limits->minWidth, onScreen.width);
-    EXPECT_EQ(limits->maxHeight, onScreen.height);
+    EXPECT_EQ(limits->minWidth, client.width);
+    EXPECT_EQ(limits->maxHeight, client.height);
 
-    // The device pixels of a logical pixel of the design, as shown.
-    double shown = screen.scale;
     if (screen.fitsAsDesigned) {
-        EXPECT_EQ(onScreen.width, std::lround(designedWidth * screen.scale));
-        EXPECT_EQ(onScreen.height, std::lround(designedHeight * screen.scale));
+        EXPECT_EQ(client.width, std::lround(designedWidth * screen.scale));
+        EXPECT_EQ(client.height, std::lround(designedHeight * screen.scale));
     } else {
-        shown = static_cast<double>(onScreen.height) / designedHeight;
-        EXPECT_LT(shown, screen.scale);
-        // As large as the screen lets it be, in one direction or the other.
-        EXPECT_TRUE(onScreen.width >= screen.size.width - 2
-                    || onScreen.height >= screen.size.height - 2)
-            << onScreen.width << " x " << onScreen.height;
-        EXPECT_NEAR(static_cast<double>(onScreen.width) / onScreen.height,
+        EXPECT_LT(client.height, std::lround(designedHeight * screen.scale));
+        EXPECT_NEAR(static_cast<double>(client.width) / client.height,
                     static_cast<double>(designedWidth) / designedHeight, 0.01);
+        // As large as the work area lets the frame be, in one direction or
+        // the other, but for the rounding to logical pixels: of the frame
+        // and the window's place too where a window manager frames it.
+        const double slack = furnished ? 3 * screen.scale + 2 : 2;
+        EXPECT_TRUE(right - left >= area[2] - slack || bottom - top >= area[3] - slack)
+            << client.width << " x " << client.height;
     }
     // Every region in its colour where the design puts it, however shrunk.
+    const double shown = static_cast<double>(client.height) / designedHeight;
     const X11Session::Image shot = program.screenshot();
     ASSERT_FALSE(shot.pixels.empty()) << "the window could not be photographed";
     for (const ColourSample &sample : colourSamples)
@@ -72,16 +119,30 @@ TEST_P(ScreenFit, TheWholeWindowIsOnTheScreen)
                           static_cast<int>((sample.y + 0.5) * shown)),
                   sample.colour)
             << std::hex << "at " << std::dec << sample.x << "," << sample.y;
+    std::filesystem::remove_all(home);
 }
+
+constexpr auto bare = WindowManager::None;
+constexpr auto openbox = WindowManager::Openbox;
+constexpr auto xfcesFrame = WindowManager::OpenboxWithXfcesFrame;
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenFit,
-    ::testing::Values(Screen{"small_at_2", {1024, 768}, 2, false},
-                      Screen{"smaller_at_2", {640, 480}, 2, false},
-                      Screen{"full_hd_at_3", {1920, 1080}, 3, false},
-                      Screen{"full_hd_at_1", {1920, 1080}, 1, true},
-                      Screen{"full_hd_at_1_5", {1920, 1080}, 1.5, true},
-                      Screen{"full_hd_at_2", {1920, 1080}, 2, true}),
+    ::testing::Values(Screen{"small_at_2", {1024, 768}, 2, bare, 0, false},
+                      Screen{"smaller_at_2", {640, 480}, 2, bare, 0, false},
+                      Screen{"full_hd_at_3", {1920, 1080}, 3, bare, 0, false},
+                      Screen{"full_hd_at_1", {1920, 1080}, 1, bare, 0, true},
+                      Screen{"full_hd_at_1_5", {1920, 1080}, 1.5, bare, 0, true},
+                      Screen{"full_hd_at_2", {1920, 1080}, 2, bare, 0, true},
+                      Screen{"framed_small_at_2", {1024, 768}, 2, openbox, 0, false},
+                      Screen{"framed_small_at_2_with_a_panel", {1024, 768}, 2, openbox, 40, false},
+                      // Xfce's frame at 192 dpi, in the odd work area its panel leaves.
+                      Screen{"xfces_frame_small_at_2_with_an_odd_panel", {1024, 768}, 2,
+                             xfcesFrame, 27, false},
+                      Screen{"framed_smaller_at_1", {512, 384}, 1, openbox, 0, false},
+                      Screen{"framed_full_hd_at_1", {1920, 1080}, 1, openbox, 0, true},
+                      Screen{"framed_full_hd_at_1_5_with_a_panel", {1920, 1080}, 1.5, openbox, 40,
+                             true}),
     [](const auto &info) { return std::string(info.param.what); });
 
 // Screens on which the window is shown below a device pixel to a logical
@@ -193,8 +254,8 @@ TEST_P(ShrunkWindow, EveryRowCaptionAndTheScrollBarAreWhole)
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ShrunkWindow,
-    ::testing::Values(Screen{"tiny_at_1", {512, 384}, 1, false},
-                      Screen{"tinier_at_1", {440, 352}, 1, false},
-                      Screen{"tiny_at_1_5", {512, 384}, 1.5, false},
-                      Screen{"full_hd_at_1", {1920, 1080}, 1, true}),
+    ::testing::Values(Screen{"tiny_at_1", {512, 384}, 1, bare, 0, false},
+                      Screen{"tinier_at_1", {440, 352}, 1, bare, 0, false},
+                      Screen{"tiny_at_1_5", {512, 384}, 1.5, bare, 0, false},
+                      Screen{"full_hd_at_1", {1920, 1080}, 1, bare, 0, true}),
     [](const auto &info) { return std::string(info.param.what); });

@@ -69,7 +69,8 @@ std::vector<std::filesystem::path> FontConfiguration::dejaVuOnly()
             dejaVu / "DejaVuSerif.ttf", dejaVu / "DejaVuSerif-Bold.ttf"};
 }
 
-FontConfiguration::FontConfiguration(const std::vector<std::filesystem::path> &fonts)
+FontConfiguration::FontConfiguration(const std::vector<std::filesystem::path> &fonts,
+                                     const std::string &rules)
 {
     folder = newTemporaryFolder("fonts");
     if (folder.empty())
@@ -90,9 +91,9 @@ FontConfiguration::FontConfiguration(const std::vector<std::filesystem::path> &f
               "<fontconfig>\n"
               "  <dir>" << (folder / "fonts").string() << "</dir>\n"
               "  <cachedir>" << (folder / "cache").string() << "</cachedir>\n";
-    for (const char *rules : stockRules)
-        config << "  <include ignore_missing=\"yes\">" << rules << "</include>\n";
-    config << "</fontconfig>\n";
+    for (const char *stock : stockRules)
+        config << "  <include ignore_missing=\"yes\">" << stock << "</include>\n";
+    config << rules << "</fontconfig>\n";
 }
 
 FontConfiguration::~FontConfiguration()

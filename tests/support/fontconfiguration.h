@@ -21,7 +21,9 @@ public:
     // wider DejaVu Serif.
     static std::vector<std::filesystem::path> dejaVuOnly();
 
-    explicit FontConfiguration(const std::vector<std::filesystem::path> &fonts);
+    // rules: fontconfig's own rules of a test, after the stock ones.
+    explicit FontConfiguration(const std::vector<std::filesystem::path> &fonts,
+                               const std::string &rules = {});
     ~FontConfiguration();
     FontConfiguration(const FontConfiguration &) = delete;
     FontConfiguration &operator=(const FontConfiguration &) = delete;

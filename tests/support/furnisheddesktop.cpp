@@ -8,10 +8,33 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace {
 
 constexpr const char *openbox = "/usr/bin/openbox";
+constexpr const char *openboxConfiguration = "/etc/xdg/openbox/rc.xml";
+
+// Openbox's own configuration in the home, naming a theme of the test's:
+// 12-pixel borders, and a title bar that makes the frame 58 pixels high
+// above the window with openbox's default title font. Empty where it is
+// written; otherwise why not.
+std::string themeXfcesFrame(const std::filesystem::path &home)
+{
+    std::string configuration = fileContents(openboxConfiguration);
+    const std::string stockTheme = "<name>Clearlooks</name>";
+    const std::size_t named = configuration.find(stockTheme);
+    if (named == std::string::npos)
+        return std::string(openboxConfiguration) + " names no Clearlooks theme to replace";
+    configuration.replace(named, stockTheme.size(), "<name>xfce-at-192-dpi</name>");
+    std::filesystem::create_directories(home / ".config/openbox");
+    std::ofstream(home / ".config/openbox/rc.xml") << configuration;
+    std::filesystem::create_directories(home / ".themes/xfce-at-192-dpi/openbox-3");
+    std::ofstream(home / ".themes/xfce-at-192-dpi/openbox-3/themerc")
+        << "border.width: 12\npadding.height: 11\nwindow.handle.width: 0\n"
+           "window.client.padding.width: 0\nwindow.client.padding.height: 0\n";
+    return {};
+}
 
 // Whether the window manager answers a program's question for a frame's
 // extents: openbox names itself on the root before it takes questions, and
@@ -58,12 +81,16 @@ bool answersFrameExtents(const std::string &name, std::chrono::milliseconds time
 
 FurnishedDesktop::FurnishedDesktop(const std::string &display, const std::filesystem::path &home,
                                    const std::string &panelProgram, int panelHeight,
-                                   std::chrono::milliseconds timeout)
+                                   std::chrono::milliseconds timeout, Frame frame)
 {
     if (!std::filesystem::exists(openbox)) {
         problem = std::string(openbox) + " is not there: Debian's openbox package is needed";
         return;
     }
+    if (frame == Frame::XfceAt192Dpi)
+        problem = themeXfcesFrame(home);
+    if (!problem.empty())
+        return;
     const X11Session session(display);
     if (!session.connected()) {
         problem = "no connection to the X server " + display;

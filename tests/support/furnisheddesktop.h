@@ -16,11 +16,15 @@
 class FurnishedDesktop
 {
 public:
+    // The frame openbox draws: its default theme's, or one as Xfce's xfwm4
+    // draws at 192 dpi (borders of 12 pixels, 58 above the window).
+    enum class Frame { Openbox, XfceAt192Dpi };
+
     // panelProgram: the dock panel client (tralmira_dock_panel); panelHeight
     // 0 for none.
     FurnishedDesktop(const std::string &display, const std::filesystem::path &home,
                      const std::string &panelProgram, int panelHeight,
-                     std::chrono::milliseconds timeout);
+                     std::chrono::milliseconds timeout, Frame frame = Frame::Openbox);
     ~FurnishedDesktop();
     FurnishedDesktop(const FurnishedDesktop &) = delete;
     FurnishedDesktop &operator=(const FurnishedDesktop &) = delete;

@@ -125,3 +125,11 @@ std::string RunningProgram::errors() const
 {
     return fileContents(runtimeDir / "errors");
 }
+
+std::string closedWithStatusZero(const X11Session &x11, X11Session::Window window,
+                                 ChildProcess &program, std::chrono::milliseconds timeout)
+{
+    x11.requestClose(window);
+    const std::optional<int> status = program.waitForExit(timeout);
+    return status == 0 ? std::string() : "the program " + program.ending();
+}

@@ -74,6 +74,13 @@ private:
     std::string problem;
 };
 
+// Closes a window as its close box does and waits for its program to end by
+// itself: empty where it ended with status 0; otherwise how it ended, for a
+// test's message.
+std::string closedWithStatusZero(const X11Session &x11, X11Session::Window window,
+                                 ChildProcess &program,
+                                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
 // Polls a condition until it holds or the time is up.
 template<typename Condition>
 bool waitUntil(Condition condition, std::chrono::milliseconds timeout)

@@ -27,9 +27,6 @@ TEST(Memcheck, StartChoicesAndCloseAreClean)
         ASSERT_TRUE(program.changes(before, descriptionBox, 60s)) << program.errors();
     }
 
-    program.x11().requestClose(program.window());
-    const auto status = program.process().waitForExit(180s);
-    ASSERT_TRUE(status) << "the program " << program.process().ending() << ":\n"
-                        << program.errors();
-    EXPECT_EQ(*status, 0) << program.errors();
+    EXPECT_EQ(closedWithStatusZero(program.x11(), program.window(), program.process(), 180s), "")
+        << program.errors();
 }

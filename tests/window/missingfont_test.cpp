@@ -82,13 +82,15 @@ TEST_F(MissingFonts, ProgramUsesItsOwnSerifAndLooksAsWithThePackagedFonts)
     EXPECT_EQ(program.errors(), "");
 }
 
-// Without the font that comes with it, the program would get DejaVu Serif:
-// this is what the test above guards against.
+// Without the font that comes with it, or Debian's fonts-liberation2 folder
+// where it looks for one (XDG_DATA_DIRS), the program would get DejaVu
+// Serif: this is what the test above guards against.
 TEST_F(MissingFonts, WithoutItsOwnSerifTheCaptionsWouldBeCut)
 {
     const std::filesystem::path alone = fonts.path() / "tralmira";
     std::filesystem::copy_file(TRALMIRA_PROGRAM, alone);
-    RunningProgram program({alone.string()}, 1, 20s, {fonts.environment()});
+    RunningProgram program({alone.string()}, 1, 20s,
+                           {fonts.environment(), "XDG_DATA_DIRS=" + fonts.path().string()});
     ASSERT_EQ(program.failure(), "");
     const Shots shots = photograph(program);
     EXPECT_GT(differences(shots.start, withPackagedFonts.start), 0);

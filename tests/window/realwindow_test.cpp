@@ -89,11 +89,7 @@ TEST_P(RealWindow, PointerClicksInBothGroupsChangeTheScreen)
 TEST_P(RealWindow, CloseRequestEndsTheProgramWithStatusZero)
 {
     program->clickAt(roadButton(1));
-    program->x11().requestClose(program->window());
-    const auto status = program->process().waitForExit(10s);
-    ASSERT_TRUE(status) << "the program " << program->process().ending() << ":\n"
-                        << program->errors();
-    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(closedWithStatusZero(program->x11(), program->window(), program->process()), "");
     EXPECT_EQ(program->errors(), "");
 }
 

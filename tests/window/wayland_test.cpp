@@ -237,10 +237,7 @@ TEST_F(WaylandSession, BesideXWaylandTheWindowIsShownAsDesigned)
 
     EXPECT_TRUE(waitUntil([&] { return x11.screenshot(*window).at(60, 10) == WindowPlaces::labelColour; }, 10s));
 
-    x11.requestClose(*window);
-    const auto status = program->waitForExit(10s);
-    ASSERT_TRUE(status) << "the program " << program->ending() << ":\n" << said();
-    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(closedWithStatusZero(x11, *window, *program), "") << said();
 }
 
 namespace {

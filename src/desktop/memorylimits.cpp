@@ -1,14 +1,20 @@
-#include "drawingthreads.h"
+#include "memorylimits.h"
 
 #include <QThreadPool>
-#include <QtGlobal>
 
-namespace DrawingThreads {
+#include <cstdlib> // defines __GLIBC__ where it is glibc
 
-void drawOnTheWindowsThread()
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace MemoryLimits {
+
+void keepOneArena()
 {
-    if (!qEnvironmentVariableIsSet("QT_NO_GUI_THREADPOOL"))
-        qputenv("QT_NO_GUI_THREADPOOL", "1");
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 void keepOnePoolThread()
@@ -21,4 +27,4 @@ void keepOnePoolThread()
     pool->start([] {});
 }
 
-} // namespace DrawingThreads
+} // namespace MemoryLimits
