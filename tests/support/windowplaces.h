@@ -1,8 +1,8 @@
 #pragma once
 
+#include "designpixels.h"
 #include "x11session.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,27 +29,15 @@ constexpr X11Session::Rect sectionButton(int slot)
     return {120, 32 + 20 * slot, 353, 20};
 }
 
-inline constexpr std::uint32_t windowColour = 0xC0C0FF;
-inline constexpr std::uint32_t labelColour = 0xFFC080;
-inline constexpr std::uint32_t roadFrameColour = 0xFFC080;
-inline constexpr std::uint32_t roadButtonColour = 0xC04000;
-inline constexpr std::uint32_t sectionFrameColour = 0x80FF80;
-inline constexpr std::uint32_t sectionButtonColour = 0x00FF00;
-
-struct ColourSample
-{
-    int x, y;
-    std::uint32_t colour;
-};
-
-// A point of each region, where nothing but its colour is drawn.
-inline constexpr std::array<ColourSample, 10> colourSamples{{
-    {3, 3, windowColour},           {250, 28, windowColour},
-    {60, 10, labelColour},          {420, 10, labelColour},
-    {12, 45, roadFrameColour},      {70, 70, roadButtonColour},
-    {70, 225, roadButtonColour},    {420, 45, sectionFrameColour},
-    {455, 66, sectionButtonColour}, {450, 225, sectionButtonColour},
-}};
+// The design's colours and the points that show them.
+using DesignPixels::ColourSample;
+using DesignPixels::colourSamples;
+using DesignPixels::labelColour;
+using DesignPixels::roadButtonColour;
+using DesignPixels::roadFrameColour;
+using DesignPixels::sectionButtonColour;
+using DesignPixels::sectionFrameColour;
+using DesignPixels::windowColour;
 
 // The buttons whose caption runs to the end of their strip, which a font
 // wider than the design's does: the strip's last columns show more than its
