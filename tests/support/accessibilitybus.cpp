@@ -89,11 +89,8 @@ Accessible AccessibilityBus::application(pid_t pid, std::chrono::milliseconds ti
     Accessible found;
     waitUntil(
         [&] {
-            Accessible desktop(atspi_get_desktop(0));
-            for (Accessible &candidate : childrenOf(desktop.get())) {
-                if (atspi_accessible_get_process_id(candidate.get(), nullptr)
-                        == static_cast<guint>(pid)
-                    && atspi_accessible_get_child_count(candidate.get(), nullptr) > 0) {
+            for (Accessible &candidate : applications(pid)) {
+                if (atspi_accessible_get_child_count(candidate.get(), nullptr) > 0) {
                     found = std::move(candidate);
                     return true;
                 }
@@ -103,6 +100,16 @@ Accessible AccessibilityBus::application(pid_t pid, std::chrono::milliseconds ti
         },
         timeout);
     return found;
+}
+
+std::vector<Accessible> AccessibilityBus::applications(pid_t pid)
+{
+    std::vector<Accessible> listed;
+    Accessible desktop(atspi_get_desktop(0));
+    for (Accessible &candidate : childrenOf(desktop.get()))
+        if (atspi_accessible_get_process_id(candidate.get(), nullptr) == static_cast<guint>(pid))
+            listed.push_back(std::move(candidate));
+    return listed;
 }
 
 void AccessibilityBus::listenFor(std::chrono::milliseconds time)

@@ -45,6 +45,8 @@ public:
 
     // The accessible application of a process, once it has joined the bus.
     Accessible application(pid_t pid, std::chrono::milliseconds timeout);
+    // Every application the registry lists for a process now, empty ones too.
+    std::vector<Accessible> applications(pid_t pid);
 
     // Lets libatspi take what came in for a while, the events among it.
     void listenFor(std::chrono::milliseconds time);
