@@ -9,7 +9,7 @@
 import { execFileSync, spawn } from 'node:child_process';
 import { createServer } from 'node:net';
 
-const elementKey = 'element-6066-11e4-a52e-4f735d3a6ba0';
+const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
 
 // WebDriver's codes of the keys the tests press.
 const keyCodes = {
@@ -171,7 +171,7 @@ class WebKitPage {
             return await run();
         } finally {
             if (this.frame)
-                await this.command('POST', '/frame', { id: null });
+                await this.command('POST', '/frame/parent', {});
         }
     }
 
