@@ -182,8 +182,14 @@ export async function screenshotOfWindow(page) {
         canvas.height = image.height;
         const context = canvas.getContext('2d');
         context.drawImage(image, 0, 0);
-        return Array.from(context.getImageData(0, 0, image.width, image.height).data);
-    }, png);
+        // As base64 text, which every protocol carries faster than a list
+        // of numbers.
+        const bytes = context.getImageData(0, 0, image.width, image.height).data;
+        let text = '';
+        for (let at = 0; at < bytes.length; at += 0x8000)
+            text += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
+        return btoa(text);
+    }, png).then((text) => Buffer.from(text, 'base64'));
     return {
         rgb: (x, y) => {
             const at = (y * windowSize.width + x) * 4;

@@ -43,6 +43,7 @@ async function expectChosen(page, row) {
 // note takes its last line. The colours are looked for outside the rows of
 // `chosen`, whose bold captions may reach the points.
 async function expectDesignPlaces(page, { boxHeight = 121, viewport = { width: 800, height: 600 }, chosen } = {}) {
+    const shot = await screenshotOfWindow(page);
     const origin = await windowOrigin(page);
     assert.deepEqual(origin, { x: (viewport.width - 493) / 2, y: (viewport.height - 395) / 2, ...windowSize });
     const boxes = await page.evaluate(() => {
@@ -71,13 +72,13 @@ async function expectDesignPlaces(page, { boxHeight = 121, viewport = { width: 8
             `section ${row}`);
     });
 
-    const shot = await screenshotOfWindow(page);
     const rows = chosen === undefined ? []
         : [roadButton(routes[chosen].roadSlot), sectionButton(routes[chosen].sectionSlot)];
     const inRow = (x, y) => rows.some((row) => x >= row.x && x < row.x + row.width && y >= row.y
         && y < row.y + row.height);
     for (const [x, y, colour] of colourSamples.filter(([x, y]) => !inRow(x, y)))
         assert.deepEqual(shot.rgb(x, y), colour, `at ${x},${y}`);
+    return shot;
 }
 
 test('the window stands centred at the design\'s pixels, colours and title', async () => {
@@ -115,10 +116,10 @@ test('at 493 × 395 the window stays exact after each road, every caption whole 
         await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
         const what = `after ${route.roadNumber}`;
         assert.equal(await isExact(page), true, `${what}: the exact window`);
-        await expectDesignPlaces(page, { viewport, chosen: row })
+        const shot = await expectDesignPlaces(page, { viewport, chosen: row })
             .catch((failure) => { failure.message += ` (${what})`; throw failure; });
         assert.deepEqual(await unseen(page), [], what);
-        assert.deepEqual(cutCaptions(await screenshotOfWindow(page)), [], what);
+        assert.deepEqual(cutCaptions(shot), [], what);
     }
     await page.close();
 });
