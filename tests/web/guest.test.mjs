@@ -85,9 +85,10 @@ async function focusedIn({ page, guestFrame }) {
     return `page: ${await guestFrame.evaluate(() => document.activeElement.id)}`;
 }
 
-// Seen in WebKitGTK through WebDriver: neither its click nor its Tab gives
-// the frame the focus.
-const intoTheFrame = { skip: inWebKit && 'WebDriver\'s click and Tab do not reach into a frame in WebKitGTK' };
+// Seen in WebKitGTK: a click and Tab give the frame the focus, and
+// WebDriver's step into the frame to read it, and back, moves the focus to
+// the host's body.
+const intoTheFrame = { skip: inWebKit && 'WebDriver reads a frame in WebKitGTK only by moving the focus out of it' };
 
 test('in another site\'s frame the page leaves the course\'s focus alone, and takes it once the pupil gives it the frame', intoTheFrame, async () => {
     const course = await openCourse();
