@@ -169,17 +169,18 @@ EM_JS(bool, captionsFitTheirPlaces, (double firstRow), {
         const closer = over / caption.textContent.length;
         if (Number(style.fontWeight) < 600 || closer > parseFloat(style.fontSize) / 20)
             return false;
-        caption.style.letterSpacing = -closer + 'px';
+        caption.style.setProperty('--closer', -closer + 'px');
         if (!inside(caption.getBoundingClientRect(), row))
             return false;
     }
     return true;
 });
 
-// Letters at the font's own spacing again, before the layout is chosen.
+// Letters at the font's own spacing again, before the layout is chosen
+// (the stylesheet reads --closer, below a reader's own spacing).
 EM_JS(void, spaceCaptionsAsTheirFont, (), {
     for (const caption of document.querySelectorAll('#tralmira .button span'))
-        caption.style.letterSpacing = '';
+        caption.style.removeProperty('--closer');
 });
 
 // The exact window where the screen holds it (the stylesheet's query) and
