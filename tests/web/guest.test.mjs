@@ -196,9 +196,10 @@ test('after a reload and after back and forward the page shows one state, and a 
 
     // Away to another page and back: from the browser's page cache, or
     // loaded anew. Back as the page's history goes, which Firefox's
-    // WebDriver BiDi does not report as a navigation when its cache serves.
+    // WebDriver BiDi does not report as a navigation when its cache serves,
+    // once the script has returned, which WebKit's WebDriver waits for.
     await page.goto('about:blank');
-    await page.evaluate(() => history.back());
+    await page.evaluate(() => { setTimeout(() => history.back()); });
     await page.waitForFunction(() => document.getElementById('tralmira')?.dataset.running !== undefined);
     expectOneState(await pageState(page), 'back again');
     await expectChosen(page, 6, 'the same road after coming back');
@@ -225,7 +226,7 @@ test('reloaded, or left and come back to with no page cache, the page starts afr
         ['a reload', (page) => page.reload()],
         ['back from another page', async (page) => {
             await page.goto('about:blank');
-            await page.evaluate(() => history.back());
+            await page.evaluate(() => { setTimeout(() => history.back()); });
         }],
     ];
     // Chromium restores neither; the page's start is looked for there all
