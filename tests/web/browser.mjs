@@ -168,9 +168,6 @@ export async function windowOrigin(page) {
 
 // The window as pixels: rgb(x, y) reads the CSS pixel x, y of the window.
 export async function screenshotOfWindow(page) {
-    // Once the page's last change has reached the screen: WebKit's
-    // WebDriver takes the last frame it painted.
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const origin = await windowOrigin(page);
     const png = await page.screenshot({
         clip: { x: origin.x, y: origin.y, width: windowSize.width, height: windowSize.height },

@@ -294,8 +294,11 @@ class WebKitPage {
         await this.command('DELETE', '/actions');
     }
 
-    // The viewport's pixels as a PNG, cut to `clip` in the page itself.
+    // The viewport's pixels as a PNG, cut to `clip` in the page itself, once
+    // the page's last change has reached the screen: WebKit's WebDriver takes
+    // the last frame it painted.
     async screenshot({ clip } = {}) {
+        await this.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
         const whole = await this.command('GET', '/screenshot');
         if (!clip)
             return whole;
