@@ -13,7 +13,7 @@ const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
 
 // WebDriver's codes of the keys the tests press.
 const keyCodes = {
-    Tab: '\uE004', Shift: '\uE008', Enter: '\uE007', ' ': '\uE00D', Home: '\uE011', End: '\uE010',
+    Tab: '\uE004', Shift: '\uE008', ' ': '\uE00D', Home: '\uE011', End: '\uE010',
     ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
 };
 
@@ -142,7 +142,6 @@ class WebKitPage {
             type: (text) => this.keys([...text].flatMap((key) => [['keyDown', key], ['keyUp', key]])),
         };
         this.mouse = { click: (x, y) => this.pointer('mouse', x, y) };
-        this.touchscreen = { tap: (x, y) => this.pointer('touch', x, y) };
     }
 
     browser() {
@@ -259,10 +258,6 @@ class WebKitPage {
 
     async reload() {
         await this.command('POST', '/refresh', {});
-    }
-
-    async back() {
-        await this.command('POST', '/back', {});
     }
 
     // The viewport as many CSS pixels as asked: the window is set, then
