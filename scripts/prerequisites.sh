@@ -135,7 +135,7 @@ web_packages=(
 # pdftotext to read the printed page; Orca with speech-dispatcher, on an X
 # server and buses of its own, typed at with xdotool, to hear the page.
 web_test_packages=(
-    chromium firefox-esr poppler-utils
+    chromium firefox-esr webkit2gtk-driver poppler-utils
     orca speech-dispatcher speech-dispatcher-audio-plugins libao4 xvfb xdotool dbus-daemon at-spi2-core
 )
 

@@ -62,18 +62,33 @@ EM_JS(void, listenToThePage, (), {
         if (button && event.target.checked)
             Module.buttonChecked(button[0], button[1]);
     });
+    // A key by what it is: WebKitGTK names Shift+Tab "Unidentified", and
+    // gives its code and key code all the same.
+    const named = new Set(['Tab', ' ', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End']);
+    const byCode = { Tab: 'Tab', Space: ' ', ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown', ArrowLeft: 'ArrowLeft',
+        ArrowRight: 'ArrowRight', Home: 'Home', End: 'End' };
+    const byKeyCode = { 9: 'Tab', 32: ' ', 35: 'End', 36: 'Home', 37: 'ArrowLeft', 38: 'ArrowUp', 39: 'ArrowRight',
+        40: 'ArrowDown' };
+    const keyOf = (event) => named.has(event.key) ? event.key
+        : byCode[event.code] ?? byKeyCode[event.keyCode] ?? event.key;
     page.addEventListener('keydown', (event) => {
+        // The focus ring follows the keyboard wherever the page itself
+        // moves the focus, which WebKit shows only where the focus was
+        // already ringed (the stylesheet reads this mark).
+        page.dataset.focusBy = 'keyboard';
         if (event.altKey || event.ctrlKey || event.metaKey)
             return;
         const button = buttonOf(event);
-        if (event.key === 'Tab') {
+        const key = keyOf(event);
+        if (key === 'Tab') {
             const from = button ? button[0] : event.target.tagName === 'TEXTAREA' ? 0 : -1;
             if (from >= 0 && Module.tabKey(from, event.shiftKey))
                 event.preventDefault();
-        } else if (button && Module.arrowKey(button[0], button[1], event.key)) {
+        } else if (button && Module.arrowKey(button[0], button[1], key)) {
             event.preventDefault();
         }
     });
+    page.addEventListener('pointerdown', () => { page.dataset.focusBy = 'pointer'; });
     // The keyboard's way into the box shows the box from its start, as far
     // as the view holds it: a browser's own scroll shows only the caret's
     // line. A click into the box shows what was clicked, and stays.

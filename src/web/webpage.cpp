@@ -138,7 +138,12 @@ void WebPage::focusStop(Design::Group group)
 // Each caption where the design places it: the title's text on one line
 // inside the label, each frame's caption above the frame's first row, each
 // button's caption inside its row; give or take the rounding of fractional
-// pixels.
+// pixels. A caption in bold that a browser draws a few per cent wider than
+// its row (WebKit draws Liberation Serif's bold about 5 % wider than
+// Chromium) has its letters set closer, by a twentieth of the font's size at
+// the most, to end short of the row's end as the others do; any caption
+// wider than that, in its design's weight or in bold, is text larger than
+// the design's, and the page flows.
 EM_JS(bool, captionsFitTheirPlaces, (double firstRow), {
     const inside = (inner, outer) => inner.left >= outer.left - 0.5 && inner.top >= outer.top - 0.5
         && inner.right <= outer.right + 0.5 && inner.bottom <= outer.bottom + 0.5;
@@ -154,11 +159,28 @@ EM_JS(bool, captionsFitTheirPlaces, (double firstRow), {
         if (!inside(legend.getBoundingClientRect(), above))
             return false;
     }
+    const endGap = 4;
     for (const caption of page.querySelectorAll('.button span')) {
-        if (!inside(caption.getBoundingClientRect(), caption.parentElement.getBoundingClientRect()))
+        const row = caption.parentElement.getBoundingClientRect();
+        if (inside(caption.getBoundingClientRect(), row))
+            continue;
+        const style = getComputedStyle(caption);
+        const over = caption.getBoundingClientRect().right - (row.right - endGap);
+        const closer = over / caption.textContent.length;
+        if (Number(style.fontWeight) < 600 || closer > parseFloat(style.fontSize) / 20)
+            return false;
+        caption.style.setProperty('--closer', -closer + 'px');
+        if (!inside(caption.getBoundingClientRect(), row))
             return false;
     }
     return true;
+});
+
+// Letters at the font's own spacing again, before the layout is chosen
+// (the stylesheet reads --closer, below a reader's own spacing).
+EM_JS(void, spaceCaptionsAsTheirFont, (), {
+    for (const caption of document.querySelectorAll('#tralmira .button span'))
+        caption.style.removeProperty('--closer');
 });
 
 // The exact window where the screen holds it (the stylesheet's query) and
@@ -171,10 +193,12 @@ void WebPage::chooseLayout()
     val classes = document["documentElement"]["classList"];
     classes.call<void>("remove", std::string("flow"));
     Text1["style"].set("height", std::string());
+    spaceCaptionsAsTheirFont();
     // The stylesheet's query for the screens that hold the window decides;
     // its places are absolute only there.
     exact = val::global("getComputedStyle")(windowArea)["position"].as<std::string>() == "absolute";
     if (exact && !captionsFitTheirPlaces(Design::slotHeight / Design::twipsPerPixel)) {
+        spaceCaptionsAsTheirFont();
         classes.call<void>("add", std::string("flow"));
         exact = false;
     }
@@ -308,14 +332,15 @@ void WebPage::setDescriptionText(const std::string &text)
 
 // The box is read from its start after every write, as the window shows
 // it: its caret and scroll at the top, so that a screen reader entering it
-// reads the header first.
+// reads the header first. The layout is chosen again with it, before the
+// next paint, for the captions a choice has made bold.
 void WebPage::showDescription()
 {
     Text1.set("value", exactText);
     printout.set("textContent", withLineFeeds(exactText));
     Text1.call<void>("setSelectionRange", 0, 0);
     Text1.set("scrollTop", 0);
-    fitBoxToText();
+    chooseLayout();
 }
 
 std::string WebPage::fullRoute(RowIndex row) const

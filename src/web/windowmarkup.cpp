@@ -113,7 +113,8 @@ void writeGroup(Design::Group group)
               << escaped(roads ? Design::roadFrameCaption : Design::sectionFrameCaption) << "</legend>\n";
     // The group is one stop of the keyboard, entered at its first button
     // in the design's focus order until a choice is made. What a browser
-    // would restore of a last visit is not kept: the page starts afresh.
+    // restores of a last visit the page's starter clears: the page starts
+    // afresh.
     // The buttons get their group's name with the first choice (WebPage):
     // Firefox's Tab passes a named group with nothing checked by, from
     // outside it, and the page's program keeps the stops itself.
@@ -128,7 +129,7 @@ void writeGroup(Design::Group group)
         const std::string index = "(" + std::to_string(row) + ")";
         std::cout << "<label class=\"button\"><input type=\"radio\" id=\"" << name << index
                   << "\" data-group=\"" << (roads ? 1 : 2) << "\" data-row=\"" << row << "\" tabindex=\""
-                  << (row == stop ? 0 : -1) << "\" autocomplete=\"off\" aria-labelledby=\"" << caption << index
+                  << (row == stop ? 0 : -1) << "\" aria-labelledby=\"" << caption << index
                   << "\"><span id=\"" << caption << index << "\" aria-hidden=\"true\">"
                   << escaped(roads ? route.roadNumber : route.section) << "</span></label>\n";
     }
@@ -143,7 +144,7 @@ void writeWindow()
 {
     std::cout << "<div id=\"tralmira\">\n<main class=\"window\">\n"
               << "<h1 class=\"label\" id=\"Label1(0)\">" << escaped(Design::labelCaption) << "</h1>\n"
-              << "<textarea id=\"Text1(0)\" readonly spellcheck=\"false\" wrap=\"soft\" autocomplete=\"off\" aria-label=\""
+              << "<textarea id=\"Text1(0)\" readonly spellcheck=\"false\" wrap=\"soft\" aria-label=\""
               << escaped(Design::descriptionBoxName) << "\">" << escaped(Design::taskStatement) << "</textarea>\n"
               << "<noscript><p class=\"note\">" << escaped(noChoiceWithoutJavaScript) << "</p></noscript>\n"
               // The box's whole text on paper, which a text area prints only

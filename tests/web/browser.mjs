@@ -2,6 +2,8 @@
 // puppeteer-core: the built single file opened from disk, as a pupil opens
 // it, in a browser of its own with a profile of its own.
 
+import { launchWebKit } from './webkit.mjs';
+
 import puppeteer from 'puppeteer-core';
 
 import { execFileSync } from 'node:child_process';
@@ -21,12 +23,13 @@ export const colours = {
     window: [192, 192, 255], label: [255, 192, 128], roadFrame: [255, 192, 128],
     roadButton: [192, 64, 0], sectionFrame: [128, 255, 128], sectionButton: [0, 255, 0],
 };
-// A point of each region, where nothing but its colour is drawn: the same
-// points as the desktop window's tests.
+// A point of each region, where nothing but its colour is drawn: the
+// desktop window's tests' points, the road frame's below its caption, whose
+// first letter reaches x 12 in WebKit.
 export const colourSamples = [
     [3, 3, colours.window], [250, 28, colours.window],
     [60, 10, colours.label], [420, 10, colours.label],
-    [12, 45, colours.roadFrame], [70, 70, colours.roadButton],
+    [12, 60, colours.roadFrame], [70, 70, colours.roadButton],
     [70, 225, colours.roadButton], [420, 45, colours.sectionFrame],
     [455, 66, colours.sectionButton], [450, 225, colours.sectionButton],
 ];
@@ -37,9 +40,13 @@ function chromiumPath() {
     return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
-// Chromium, or Firefox where TRALMIRA_BROWSER says so (through WebDriver
-// BiDi, which has no DevTools protocol of Chromium's).
-export const inFirefox = process.env.TRALMIRA_BROWSER === 'firefox';
+// Chromium, or Firefox or WebKitGTK where TRALMIRA_BROWSER says so:
+// Firefox through WebDriver BiDi, which has no DevTools protocol of
+// Chromium's, WebKitGTK through classic WebDriver (webkit.mjs), which has
+// neither.
+export const engine = process.env.TRALMIRA_BROWSER ?? 'chromium';
+export const inFirefox = engine === 'firefox';
+export const inWebKit = engine === 'webkit';
 
 // A browser with nothing of the machine's: its own profile, no background
 // connections; Chromium without its sandbox only where it runs as root,
@@ -47,13 +54,20 @@ export const inFirefox = process.env.TRALMIRA_BROWSER === 'firefox';
 // minimum font size, as a reader sets it in the browser's settings, goes
 // into the profile. Headless unless asked, in the environment given; with
 // windowed, Chromium's page is the window's own size, not an emulated one.
-export async function launchBrowser({ args: extraArgs = [], minimumFontSize, headless = true, env, windowed } = {}) {
+// Without a page cache where asked, so that back and forward load the
+// page anew.
+export async function launchBrowser({ args: extraArgs = [], minimumFontSize, headless = true, env, windowed,
+    noPageCache = false } = {}) {
+    if (inWebKit)
+        return launchWebKit({ minimumFontSize, noPageCache });
     const profile = mkdtempSync(join(tmpdir(), 'tralmira-browser-'));
     let options;
     if (inFirefox) {
         const prefs = minimumFontSize
             ? { 'font.minimum-size.x-cyrillic': minimumFontSize, 'font.minimum-size.x-western': minimumFontSize }
             : {};
+        if (noPageCache)
+            prefs['browser.sessionhistory.max_total_viewers'] = 0;
         options = { browser: 'firefox', executablePath: process.env.FIREFOX, userDataDir: profile,
             extraPrefsFirefox: prefs };
     } else {
@@ -65,6 +79,8 @@ export async function launchBrowser({ args: extraArgs = [], minimumFontSize, hea
         const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
             '--disable-component-update', '--disable-sync', '--disable-default-apps',
             '--lang=bg', `--user-data-dir=${profile}`, ...extraArgs];
+        if (noPageCache)
+            args.push('--disable-features=BackForwardCache');
         if (process.getuid?.() === 0)
             args.push('--no-sandbox');
         options = { executablePath: chromiumPath(), args };
@@ -166,8 +182,14 @@ export async function screenshotOfWindow(page) {
         canvas.height = image.height;
         const context = canvas.getContext('2d');
         context.drawImage(image, 0, 0);
-        return Array.from(context.getImageData(0, 0, image.width, image.height).data);
-    }, png);
+        // As base64 text, which every protocol carries faster than a list
+        // of numbers.
+        const bytes = context.getImageData(0, 0, image.width, image.height).data;
+        let text = '';
+        for (let at = 0; at < bytes.length; at += 0x8000)
+            text += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
+        return btoa(text);
+    }, png).then((text) => Buffer.from(text, 'base64'));
     return {
         rgb: (x, y) => {
             const at = (y * windowSize.width + x) * 4;

@@ -4,15 +4,28 @@
 // host and with the browser's own memory of the last visit, and leaves
 // both in order.
 
-import { launchBrowser, openPage, pageState, pagePath, waitForProgram } from './browser.mjs';
+import {
+    engine, inWebKit, launchBrowser, openPage, pageState, pagePath, recordAnnouncements, waitForProgram,
+} from './browser.mjs';
 import { design, description, firstStop } from './designtexts.mjs';
 
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { after, before, test } from 'node:test';
 
 const withLineFeeds = (text) => text.replaceAll('\r\n', '\n');
+
+// The page with its starter's reset taken out and the starter's digest in
+// the policy made anew: what the browser itself restores shows there.
+function withoutReset(html) {
+    const starter = html.match(/<script>([^]*?)<\/script>/)[1];
+    const unreset = starter.replace(/const startAfresh = \(\) => \{[^]*?\n {4}\};/, 'const startAfresh = () => {};');
+    assert.notEqual(unreset, starter, 'the starter\'s reset');
+    const digest = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+    return html.replace(starter, unreset).replace(digest(starter), digest(unreset));
+}
 
 let browser;
 let server;
@@ -33,6 +46,9 @@ before(async () => {
         } else if (request.url === '/tralmira.html') {
             response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
             response.end(readFileSync(pagePath));
+        } else if (request.url === '/unreset.html') {
+            response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+            response.end(withoutReset(readFileSync(pagePath, 'utf8')));
         } else {
             response.writeHead(404).end();
         }
@@ -69,7 +85,12 @@ async function focusedIn({ page, guestFrame }) {
     return `page: ${await guestFrame.evaluate(() => document.activeElement.id)}`;
 }
 
-test('in another site\'s frame the page leaves the course\'s focus alone, and takes it once the pupil gives it the frame', async () => {
+// Seen in WebKitGTK: a click and Tab give the frame the focus, and
+// WebDriver's step into the frame to read it, and back, moves the focus to
+// the host's body.
+const intoTheFrame = { skip: inWebKit && 'WebDriver reads a frame in WebKitGTK only by moving the focus out of it' };
+
+test('in another site\'s frame the page leaves the course\'s focus alone, and takes it once the pupil gives it the frame', intoTheFrame, async () => {
     const course = await openCourse();
     const { page, guestFrame } = course;
     assert.equal(await focusedIn(course), 'course: search');
@@ -98,7 +119,7 @@ test('in another site\'s frame the page leaves the course\'s focus alone, and ta
     await page.close();
 });
 
-test('Tab leaves the page after its last stop and Shift+Tab before its first, before a choice and after', async () => {
+test('Tab leaves the page after its last stop and Shift+Tab before its first, before a choice and after', intoTheFrame, async () => {
     const course = await openCourse();
     const { page, guestFrame } = course;
     const press = async (key, shift = false) => {
@@ -175,9 +196,10 @@ test('after a reload and after back and forward the page shows one state, and a 
 
     // Away to another page and back: from the browser's page cache, or
     // loaded anew. Back as the page's history goes, which Firefox's
-    // WebDriver BiDi does not report as a navigation when its cache serves.
+    // WebDriver BiDi does not report as a navigation when its cache serves,
+    // once the script has returned, which WebKit's WebDriver waits for.
     await page.goto('about:blank');
-    await page.evaluate(() => history.back());
+    await page.evaluate(() => { setTimeout(() => history.back()); });
     await page.waitForFunction(() => document.getElementById('tralmira')?.dataset.running !== undefined);
     expectOneState(await pageState(page), 'back again');
     await expectChosen(page, 6, 'the same road after coming back');
@@ -186,3 +208,57 @@ test('after a reload and after back and forward the page shows one state, and a 
     await page.close();
 });
 
+
+// Where the browser keeps no page in its cache, a reload and back and
+// forward load the page anew, and the browser puts back what its controls
+// held (as it does in the page without its reset): the pupil meets the page
+// as at its first load, nothing chosen, the task statement in the box.
+test('reloaded, or left and come back to with no page cache, the page starts afresh whatever the browser restores', async () => {
+    const uncached = await launchBrowser({ noPageCache: true });
+    const port = server.address().port;
+    const expectStart = (state, what) => {
+        assert.deepEqual([state.roads, state.sections], [{ checked: [], bold: [] }, { checked: [], bold: [] }], what);
+        assert.equal(state.text, design.taskStatement, `${what}: the box`);
+        assert.deepEqual([state.shown, state.printed, state.liveRegion],
+            [withLineFeeds(design.taskStatement), withLineFeeds(design.taskStatement), ''], what);
+    };
+    const visits = [
+        ['a reload', (page) => page.reload()],
+        ['back from another page', async (page) => {
+            await page.goto('about:blank');
+            await page.evaluate(() => { setTimeout(() => history.back()); });
+        }],
+    ];
+    // Chromium restores neither; the page's start is looked for there all
+    // the same.
+    const restores = { chromium: [], firefox: ['a reload', 'back from another page'],
+        webkit: ['back from another page'] };
+    const found = [];
+    try {
+        for (const [what, leaveAndReturn] of visits) {
+            const restored = [];
+            for (const name of ['unreset', 'tralmira']) {
+                const page = await uncached.newPage();
+                await page.setViewport({ width: 800, height: 600 });
+                await page.goto(`http://127.0.0.1:${port}/${name}.html`);
+                await waitForProgram(page);
+                await expectChosen(page, 6, `${name}: E85 before ${what}`);
+                await leaveAndReturn(page);
+                await page.waitForFunction(() => document.getElementById('tralmira')?.dataset.running !== undefined);
+                await recordAnnouncements(page);
+                const state = await pageState(page);
+                if (name === 'unreset')
+                    restored.push(state.roads.checked.length > 0 || state.shown !== withLineFeeds(design.taskStatement));
+                else
+                    expectStart(state, `after ${what}`);
+                await expectChosen(page, 1, `${name}: E772 after ${what}`);
+                await page.close();
+            }
+            if (restored[0])
+                found.push(what);
+        }
+        assert.deepEqual(found, restores[engine], 'where the browser restores the page\'s controls');
+    } finally {
+        await uncached.close();
+    }
+});

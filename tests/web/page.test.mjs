@@ -4,8 +4,9 @@
 // a behaviour, the page is held to the same.
 
 import {
-    clickAt, colourSamples, cutCaptions, inFirefox, launchBrowser, openPage, pageState, pageUrl, recordAnnouncements,
-    pagePath, roadButton, screenshotOfWindow, sectionButton, waitForProgram, windowOrigin, windowSize,
+    clickAt, colourSamples, cutCaptions, engine, inFirefox, inWebKit, isExact, launchBrowser, openPage, pageState,
+    pageUrl, recordAnnouncements, pagePath, roadButton, screenshotOfWindow, sectionButton, unseen, waitForProgram,
+    windowOrigin, windowSize,
 } from './browser.mjs';
 
 import { design, description, firstStop } from './designtexts.mjs';
@@ -38,11 +39,13 @@ async function expectChosen(page, row) {
 }
 
 // Every control at the design's place and in its colour, the window
-// centred in an 800 × 600 viewport; the box less high where a note takes its
-// last line.
-async function expectDesignPlaces(page, { boxHeight = 121 } = {}) {
+// centred in the viewport (800 × 600 unless said); the box less high where a
+// note takes its last line. The colours are looked for outside the rows of
+// `chosen`, whose bold captions may reach the points.
+async function expectDesignPlaces(page, { boxHeight = 121, viewport = { width: 800, height: 600 }, chosen } = {}) {
+    const shot = await screenshotOfWindow(page);
     const origin = await windowOrigin(page);
-    assert.deepEqual(origin, { x: (800 - 493) / 2, y: (600 - 395) / 2, ...windowSize });
+    assert.deepEqual(origin, { x: (viewport.width - 493) / 2, y: (viewport.height - 395) / 2, ...windowSize });
     const boxes = await page.evaluate(() => {
         const window = document.getElementById('tralmira').getBoundingClientRect();
         const box = (element) => {
@@ -69,9 +72,13 @@ async function expectDesignPlaces(page, { boxHeight = 121 } = {}) {
             `section ${row}`);
     });
 
-    const shot = await screenshotOfWindow(page);
-    for (const [x, y, colour] of colourSamples)
+    const rows = chosen === undefined ? []
+        : [roadButton(routes[chosen].roadSlot), sectionButton(routes[chosen].sectionSlot)];
+    const inRow = (x, y) => rows.some((row) => x >= row.x && x < row.x + row.width && y >= row.y
+        && y < row.y + row.height);
+    for (const [x, y, colour] of colourSamples.filter(([x, y]) => !inRow(x, y)))
         assert.deepEqual(shot.rgb(x, y), colour, `at ${x},${y}`);
+    return shot;
 }
 
 test('the window stands centred at the design\'s pixels, colours and title', async () => {
@@ -94,6 +101,25 @@ test('no caption is cut, the longest ones in bold included', async () => {
         await clickAt(page, roadButton(routes[row].roadSlot));
         await expectChosen(page, row);
         assert.deepEqual(cutCaptions(await screenshotOfWindow(page)), [], `row ${row} in bold`);
+    }
+    await page.close();
+});
+
+// At the window's own size, in every engine: a caption its browser draws a
+// little wider in bold than another's still stands in its row, whole.
+test('at 493 × 395 the window stays exact after each road, every caption whole in its row', async () => {
+    const viewport = { width: 493, height: 395 };
+    const page = await openPage(browser, viewport);
+    for (const [row, route] of routes.entries()) {
+        await clickAt(page, roadButton(route.roadSlot));
+        await expectChosen(page, row);
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const what = `after ${route.roadNumber}`;
+        assert.equal(await isExact(page), true, `${what}: the exact window`);
+        const shot = await expectDesignPlaces(page, { viewport, chosen: row })
+            .catch((failure) => { failure.message += ` (${what})`; throw failure; });
+        assert.deepEqual(await unseen(page), [], what);
+        assert.deepEqual(cutCaptions(shot), [], what);
     }
     await page.close();
 });
@@ -212,6 +238,40 @@ test('Tab treats each group as one stop, entered at its chosen button', async ()
     await page.close();
 });
 
+// The browser's focus ring on the control the keyboard moved the focus to,
+// wherever the page moves it itself, and after a click too; none where a
+// click put it on a button.
+test('the focus ring wherever the keyboard moves the focus, after a click too', async () => {
+    const page = await openPage(browser);
+    const ring = () => page.evaluate(() => {
+        const focused = document.activeElement;
+        return [focused.id, getComputedStyle(focused).outlineStyle !== 'none'];
+    });
+    const shiftTab = async () => {
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+    };
+    const steps = [
+        ['Tab from the box', () => page.keyboard.press('Tab'), [firstStop('road'), true]],
+        ['Down in the road group', () => page.keyboard.press('ArrowDown'), ['Option1(4)', true]],
+        ['Tab to the section group', () => page.keyboard.press('Tab'), ['Option2(4)', true]],
+        ['a click on E85', () => clickAt(page, roadButton(routes[6].roadSlot)), ['Option1(6)', false]],
+        ['Tab after the click', () => page.keyboard.press('Tab'), ['Option2(6)', true]],
+        ['a click on a section', () => clickAt(page, sectionButton(routes[2].sectionSlot)), ['Option2(2)', false]],
+        ['Shift+Tab after the click', shiftTab, ['Option1(2)', true]],
+        ['Up after a click', async () => {
+            await clickAt(page, roadButton(routes[4].roadSlot));
+            await page.keyboard.press('ArrowUp');
+        }, ['Option1(3)', true]],
+    ];
+    for (const [what, step, expected] of steps) {
+        await step();
+        assert.deepEqual(await ring(), expected, what);
+    }
+    await page.close();
+});
+
 // The contrast of two colours as the Web Content Accessibility Guidelines
 // measure it.
 function contrast(one, other) {
@@ -292,8 +352,10 @@ async function accessibilityTree(page) {
 }
 
 // Chromium's DevTools protocol reads the tree and emulates forced colours;
-// Firefox's WebDriver BiDi has neither.
-const chromiumOnly = { skip: inFirefox && 'needs the DevTools protocol' };
+// Firefox's WebDriver BiDi and WebKit's WebDriver have neither.
+const chromiumOnly = { skip: engine !== 'chromium' && 'needs the DevTools protocol' };
+// WebDriver runs no script of the test's in WebKit before the page's own.
+const beforeThePage = { skip: inWebKit && 'WebDriver runs nothing in WebKit before the page\'s own scripts' };
 
 test('a screen reader meets real controls in the keyboard\'s order and hears every choice', chromiumOnly, async () => {
     const page = await openPage(browser);
@@ -370,7 +432,7 @@ test('in forced colours every caption reads at 4.5 : 1 or better', chromiumOnly,
     await page.close();
 });
 
-test('the page asks for nothing but its own file', async () => {
+test('the page asks for nothing but its own file', { skip: inWebKit && 'WebDriver sees none of WebKit\'s requests; the loopback server\'s count below stands for it' }, async () => {
     const page = await browser.newPage();
     const requests = [];
     page.on('request', (request) => requests.push(request.url()));
@@ -414,7 +476,7 @@ test('served by a plain web server, the same file works the same', async () => {
     assert.deepEqual(asked.filter((url) => url !== '/favicon.ico'), ['/tralmira.html']);
 });
 
-test('on a narrow screen the window flows at full size, never scaled down, and a tap chooses', async () => {
+test('on a narrow screen the window flows at full size, never scaled down, and a tap chooses', { skip: inWebKit && 'WebDriver makes WebKit\'s window no narrower than its toolbar, 447 pixels' }, async () => {
     const page = await openPage(browser, { width: 360, height: 640 });
     const sizes = await page.evaluate(() => ({
         exact: getComputedStyle(document.querySelector('.window')).position === 'absolute',
@@ -459,7 +521,7 @@ async function chooseInBothGroups(page) {
 // browser has WebAssembly, where it has none, and in V8 without its
 // compilers (--js-flags=--jitless) or Chromium's own --jitless.
 test('the one build runs and works the same with WebAssembly or without, and without a JIT', async () => {
-    const browsers = inFirefox ? [] : await Promise.all([
+    const browsers = engine !== 'chromium' ? [] : await Promise.all([
         launchBrowser({ args: ['--js-flags=--jitless'] }), launchBrowser({ args: ['--jitless'] })]);
     try {
         const cases = [
@@ -470,7 +532,11 @@ test('the one build runs and works the same with WebAssembly or without, and wit
                 WebAssembly.instantiate = () => Promise.reject(new WebAssembly.CompileError('refused'));
             }, 'javascript'],
         ];
-        if (!inFirefox)
+        // WebKit: a browser with WebAssembly only, as WebDriver changes
+        // nothing before the page's own scripts.
+        if (inWebKit)
+            cases.splice(1);
+        if (engine === 'chromium')
             cases.push(['V8 without its compilers (--js-flags=--jitless)', browsers[0], null, 'javascript'],
                 ["Chromium's --jitless", browsers[1], null, 'javascript']);
         for (const [what, inBrowser, beforeLoad, build] of cases) {
@@ -525,18 +591,23 @@ test('the security policy names the page\'s own scripts and style by digest, and
         writeFileSync(injected, html.replace('</body>',
             '<script>document.title = "injected"; window.injected = true;</script>\n</body>'));
         const page = await browser.newPage();
-        await page.evaluateOnNewDocument(() => {
-            window.refused = [];
-            document.addEventListener('securitypolicyviolation',
-                (event) => window.refused.push(event.effectiveDirective));
-        });
+        // What the policy refused is heard from the page's start, which
+        // WebDriver cannot reach in WebKit: there the script's effects alone
+        // are looked for.
+        if (!inWebKit)
+            await page.evaluateOnNewDocument(() => {
+                window.refused = [];
+                document.addEventListener('securitypolicyviolation',
+                    (event) => window.refused.push(event.effectiveDirective));
+            });
         await page.setViewport({ width: 800, height: 600 });
         await page.goto(pathToFileURL(injected).href);
         await waitForProgram(page);
         await recordAnnouncements(page);
-        assert.equal(await page.evaluate(() => window.injected), undefined);
+        assert.equal(await page.evaluate(() => typeof window.injected), 'undefined');
         assert.equal(await page.title(), design.title);
-        assert.deepEqual(await page.evaluate(() => window.refused), ['script-src-elem']);
+        if (!inWebKit)
+            assert.deepEqual(await page.evaluate(() => window.refused), ['script-src-elem']);
         await clickAt(page, roadButton(9));
         await expectChosen(page, 8);
         await page.close();
@@ -590,7 +661,7 @@ test('without JavaScript the window and the task show, no button pretends to wor
     await page.close();
 });
 
-test('the window works from its first paint: a choice made before the program runs is its first', async () => {
+test('the window works from its first paint: a choice made before the program runs is its first', beforeThePage, async () => {
     const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 600 });
     // The program held back for a while, as on a slow machine.

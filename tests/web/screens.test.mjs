@@ -4,7 +4,7 @@
 // size, the page flows, and nothing of it is cut, overlapped or out of reach.
 
 import {
-    axeFindings, inFirefox, isExact, launchBrowser, openPage, pageState, unseen,
+    axeFindings, engine, inWebKit, isExact, launchBrowser, openPage, pageState, unseen,
     widenTextSpacing,
 } from './browser.mjs';
 
@@ -23,8 +23,10 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
-// Firefox's WebDriver BiDi emulates neither a phone's viewport nor touch.
-const phone = (width, height) => (inFirefox
+// Firefox's WebDriver BiDi emulates neither a phone's viewport nor touch,
+// WebKit's WebDriver neither, nor a device pixel ratio: there a phone is its
+// viewport's CSS pixels, and so is a zoom.
+const phone = (width, height) => (engine !== 'chromium'
     ? { width, height, deviceScaleFactor: 3 }
     : { width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
 
@@ -51,7 +53,7 @@ async function tapRow(page, id) {
         const box = row.getBoundingClientRect();
         return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
     });
-    if (inFirefox)
+    if (engine !== 'chromium')
         await page.mouse.click(point.x, point.y);
     else
         await page.touchscreen.tap(point.x, point.y);
@@ -86,11 +88,15 @@ const screens = [
 
 // A touch screen large enough for the window: the exact window's 20-pixel
 // rows are too small a target for a finger. Touch is Chromium's to emulate.
-if (!inFirefox)
+if (engine === 'chromium')
     screens.push(['a tablet with a touch screen, 1024 x 768', phone(1024, 768)]);
 
+// WebKitGTK's MiniBrowser keeps its window as wide as its toolbar.
+const narrowerThanWebKit = (viewport) => inWebKit && viewport.width < 447
+    && 'WebDriver makes WebKit\'s window no narrower than its toolbar, 447 pixels';
+
 for (const [what, viewport, layout] of screens) {
-    test(`whole and tappable on ${what}`, async () => {
+    test(`whole and tappable on ${what}`, { skip: narrowerThanWebKit(viewport) }, async () => {
         const page = await openPage(browser, viewport);
         await expectWholeAndTappable(page, what, layout);
         assert.deepEqual(page.problems, []);
@@ -119,7 +125,7 @@ test('the exact window where it fits, the flowing one once the viewport shrinks,
 });
 
 // Chromium alone reports layout shifts.
-test('on a phone nothing moves once the program takes the page over', { skip: inFirefox && 'Chromium only' },
+test('on a phone nothing moves once the program takes the page over', { skip: engine !== 'chromium' && 'Chromium only' },
     async () => {
         for (const viewport of [phone(360, 640), phone(412, 915)]) {
             const page = await openPage(browser, viewport);
@@ -134,7 +140,7 @@ test('on a phone nothing moves once the program takes the page over', { skip: in
     });
 
 for (const size of [24, 32]) {
-    test(`whole with a minimum font size of ${size} pixels`, async () => {
+    test(`whole with a minimum font size of ${size} pixels`, { skip: inWebKit && 'WebDriver sets no minimum font size in WebKit' }, async () => {
         const larger = await launchBrowser({ minimumFontSize: size });
         try {
             const page = await openPage(larger, { width: 800, height: 600 });
@@ -154,7 +160,7 @@ for (const size of [24, 32]) {
 }
 
 test('whole with the text spacing of WCAG 1.4.12, at the window\'s own size and on a phone', async () => {
-    for (const viewport of [{ width: 800, height: 600 }, phone(360, 640)]) {
+    for (const viewport of [{ width: 800, height: 600 }, phone(inWebKit ? 640 : 360, inWebKit ? 360 : 640)]) {
         const page = await openPage(browser, viewport);
         await widenTextSpacing(page);
         await expectWholeAndTappable(page, `text spacing at ${viewport.width}`);
@@ -174,7 +180,10 @@ async function printedText(page, format) {
     }
 }
 
-test('printed on A4 and Letter: the title, both groups and the box\'s whole text', async () => {
+// WebDriver's Print Page is not WebKitGTK's.
+const printed = { skip: inWebKit && 'WebDriver prints no page in WebKit' };
+
+test('printed on A4 and Letter: the title, both groups and the box\'s whole text', printed, async () => {
     const page = await openPage(browser, { width: 800, height: 600 });
     const squeezed = (text) => text.replace(/\s+/g, ' ');
     const lastLine = design.taskStatement.trimEnd().split('\r\n').at(-1);
@@ -224,7 +233,7 @@ async function printedColours(page, printBackground, colours) {
     }
 }
 
-test('printed, the design\'s backgrounds follow the browser\'s setting of background graphics', async () => {
+test('printed, the design\'s backgrounds follow the browser\'s setting of background graphics', printed, async () => {
     const page = await openPage(browser, { width: 800, height: 600 });
     // The window's and the section buttons' colours, as large areas.
     const backgrounds = [[192, 192, 255], [0, 255, 0]];
@@ -241,7 +250,8 @@ test('printed, the design\'s backgrounds follow the browser\'s setting of backgr
 // only its top edge.
 for (const [what, viewport] of [['300 % on 1366 x 768', zoomed(1366, 768, 300)],
     ['400 % on 1366 x 768', zoomed(1366, 768, 400)], ['a phone, 360 x 640', phone(360, 640)]]) {
-    test(`on ${what} the title is in view at the start, and Shift+Tab into the box shows its start`, async () => {
+    test(`on ${what} the title is in view at the start, and Shift+Tab into the box shows its start`,
+        { skip: narrowerThanWebKit(viewport) }, async () => {
         const page = await openPage(browser, viewport);
         const inView = () => page.evaluate(() => {
             const title = document.getElementById('Label1(0)').getBoundingClientRect();
@@ -279,7 +289,8 @@ const roadNumbers = routes.map((route) => route.roadNumber).sort();
 
 for (const [what, viewport] of [['the window\'s own size', { width: 800, height: 600 }],
     ['a phone', phone(360, 640)]]) {
-    test(`axe-core finds nothing but the road numbers' colours, at ${what}`, async () => {
+    test(`axe-core finds nothing but the road numbers' colours, at ${what}`, { skip: narrowerThanWebKit(viewport) },
+        async () => {
         const page = await openPage(browser, viewport);
         for (const choose of [null, '#Option2\\(5\\)']) {
             if (choose)
