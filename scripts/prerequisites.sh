@@ -147,22 +147,25 @@ web_packages=(
 # What trying the web page needs: Chromium, which the tests drive through
 # the DevTools protocol, and Firefox ESR, driven through WebDriver BiDi;
 # pdftotext to read the printed page; Orca with speech-dispatcher, on an X
-# server and buses of its own, typed at with xdotool, to hear the page;
-# WebKitGTK's WebDriver for the page in WebKit.
+# server and buses of its own, typed at with xdotool, and in a process
+# namespace whose /proc mount makes; WebKitGTK's WebDriver for the page in
+# WebKit.
 web_test_packages=(
     chromium firefox-esr webkit2gtk-driver poppler-utils
     orca speech-dispatcher speech-dispatcher-audio-plugins libao4 xvfb xdotool dbus-daemon at-spi2-core
+    mount
 )
 
-# npm, where Node.js did not bring it: the web tests' browser driver comes
-# through it.
-npm_package=()
-command -v npm >/dev/null || npm_package=(npm)
+# What fetching the web tests' browser driver needs: the certificate
+# authorities npm's registry is reached with, and npm, where Node.js did
+# not bring it.
+web_driver_packages=(ca-certificates)
+command -v npm >/dev/null || web_driver_packages+=(npm)
 
 # ensure_web_test_tools: the packages the page and its tests need, and the
 # driver below.
 ensure_web_test_tools() {
-    ensure_packages "${web_packages[@]}" "${web_test_packages[@]}" "${npm_package[@]}"
+    ensure_packages "${web_packages[@]}" "${web_test_packages[@]}" "${web_driver_packages[@]}"
     install_web_test_driver
 }
 

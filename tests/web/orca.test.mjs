@@ -213,9 +213,13 @@ before(async () => {
     // one runs in a process namespace of its own, where it sees only
     // itself, and leaves the other running.
     // Root needs no namespace of users for it, and may not make one inside
-    // a chroot.
+    // a chroot. The namespace's own /proc goes over a /proc made a slave
+    // first, so that it is not seen outside, without making the whole
+    // tree private, which a plain chroot (whose root is no mount point)
+    // does not allow.
     const asUser = process.getuid?.() === 0 ? [] : ['--user', '--map-current-user'];
-    orca = start('unshare', [...asUser, '--pid', '--fork', '--mount-proc',
+    orca = start('unshare', [...asUser, '--pid', '--fork', '--mount', '--propagation', 'unchanged',
+        'sh', '-c', 'mount --make-rslave /proc && mount -t proc proc /proc && exec "$0" "$@"',
         'orca', `--debug-file=${log}`]);
     await waitFor(() => spokenSince(0).includes('Screen reader on.'), orca, 'Orca started');
 
