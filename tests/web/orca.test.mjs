@@ -190,7 +190,7 @@ const boxText = () => page.evaluate(() => tralmira.boxText());
 // depends on how its events came: the tests allow each and ask none.
 const groupNames = [design.roadFrame, design.sectionFrame];
 const orcaContext = (said) => ['tab ', 'space ', 'left shift ', 'Browse mode', 'Focus mode'].includes(said)
-    || /^leaving\b/.test(said) || said === 'main content' || / document web\.?$/.test(said)
+    || /^leaving\b/.test(said) || said === 'main content' || /(^| )document web\.?$/.test(said)
     || groupNames.some((name) => said.startsWith(name) && /^(\.|,? panel\.?)?$/.test(said.slice(name.length)))
     || /^(not )?selected( radio button)?\.?$/.test(said);
 // What the pupil hears of the page: all but Orca's context.
