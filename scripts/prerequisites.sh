@@ -147,9 +147,9 @@ web_packages=(
 # What trying the web page needs: Chromium, which the tests drive through
 # the DevTools protocol, and Firefox ESR, driven through WebDriver BiDi;
 # pdftotext to read the printed page; Orca with speech-dispatcher, on an X
-# server and buses of its own, typed at with xdotool, and in a process
-# namespace whose /proc mount makes; WebKitGTK's WebDriver for the page in
-# WebKit.
+# server and buses of its own, typed at with xdotool, in a process
+# namespace whose own /proc is mounted with mount; WebKitGTK's WebDriver for
+# the page in WebKit.
 web_test_packages=(
     chromium firefox-esr webkit2gtk-driver poppler-utils
     orca speech-dispatcher speech-dispatcher-audio-plugins libao4 xvfb xdotool dbus-daemon at-spi2-core
