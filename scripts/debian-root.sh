@@ -1,11 +1,11 @@
 # Sourced by the scripts that work in a Debian root of their own
 # (scripts/debian, scripts/debian-source): makes such a root once with
-# mmdebstrap from Debian's own mirror and runs commands in a copy of the
-# tree there.
+# mmdebstrap from the archive this machine's apt uses (scripts/apt-sources.sh)
+# and runs commands in a copy of the tree there.
 #
 # A root is made into a cache folder outside the tree (TRALMIRA_CACHE, by
 # default ~/.cache/tralmira), keyed by the release, the architectures, the
-# mirror and the package list, so that a change of any of them makes it
+# archive and the package list, so that a change of any of them makes it
 # anew. It is made in a temporary folder under a lock and renamed into place
 # only when complete; runs use it read-only, under an overlay whose upper
 # layer is a folder of the tree's, made anew for every run. Each run takes
@@ -14,6 +14,7 @@
 # root, in a mount and PID namespace of its own.
 
 source scripts/tree.sh
+source scripts/apt-sources.sh
 debian_root_hooks=()
 debian_root_inputs=()
 
@@ -44,12 +45,9 @@ need_root_for_roots() {
 make_debian_root() {
     local name=$1 codename=$2 architectures=$3
     shift 3
-    local mirror=http://deb.debian.org/debian security_mirror=http://deb.debian.org/debian-security
-    local sources=(
-        "deb $mirror $codename main"
-        "deb $mirror $codename-updates main"
-        "deb $security_mirror $codename-security main"
-    )
+    local sources=() listed
+    listed=$(apt_sources_for "$codename") || exit 1
+    mapfile -t sources <<< "$listed"
     # The package lists stay, so that apt-get build-dep can check a
     # package's build dependencies there.
     local options=(--variant=apt --architectures="$architectures" --format=directory
@@ -80,7 +78,7 @@ make_debian_root() {
             echo "==> making a Debian $codename root ($architectures) in $debian_root"
             echo "    once per package list; later runs take it from the cache"
             if ! mmdebstrap "${options[@]}" --include="$(IFS=,; echo "$*")" \
-                    "$codename" "$building" "${sources[@]}" > "$building.log" 2>&1; then
+                    "$codename" "$building" "${sources[@]}" < /dev/null > "$building.log" 2>&1; then
                 tail -n 40 "$building.log" >&2
                 echo "error: mmdebstrap failed; see $building.log" >&2
                 rm -rf "$building"
@@ -119,22 +117,38 @@ run_in_debian_root() {
     tree_as_cloned . > "$tree_archive"
 
     local environment=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root
-                       TERM="${TERM:-dumb}" LANG=C.UTF-8)
+                       TERM="${TERM:-dumb}" LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive)
     [ -n "${CI:-}" ] && environment+=(CI="$CI")
     # So that the scripts inside know they are in such a root.
     environment+=(TRALMIRA_DEBIAN_ROOT=1)
     # Inside a mount namespace and a PID namespace of its own, so that the
     # mounts go when the run ends, however it ends, and with them every
-    # process the run started and left.
+    # process the run started and left. Where this machine's own root is no
+    # mount point (a plain chroot, as pbuilder and chroot make), the
+    # namespace's mounts cannot be made private: each mount made there is
+    # made a slave at once, so that nothing mounted or unmounted inside
+    # reaches outside, and the overlay, which is seen outside too, is
+    # unmounted at the end.
+    local propagation=private status=0
+    if ! unshare --mount --propagation private true 2>/dev/null; then
+        propagation=unchanged
+        echo "==> / is no mount point here (a plain chroot): the root's mounts are unmounted at the end"
+    fi
+    # Nothing inside reads the terminal or changes its mode: standard input
+    # is /dev/null, and apt and debconf ask nothing.
     root=$debian_root work=$work tree_archive=$tree_archive \
-        unshare --mount --pid --fork --propagation private bash -euo pipefail -c "$(cat <<'INSIDE'
+        unshare --mount --pid --fork --propagation "$propagation" bash -euo pipefail -c "$(cat <<'INSIDE'
 merged=$work/merged
 mount -t overlay overlay \
     -o "lowerdir=$root,upperdir=$work/upper,workdir=$work/overlay-work" "$merged"
+mount --make-rslave "$merged"
 mount -t proc proc "$merged/proc"
 mount --rbind /sys "$merged/sys"
+mount --make-rslave "$merged/sys"
 mount --bind /dev "$merged/dev"
+mount --make-slave "$merged/dev"
 mount --bind /dev/pts "$merged/dev/pts"
+mount --make-slave "$merged/dev/pts"
 mount -t tmpfs -o mode=1777,nosuid,nodev shm "$merged/dev/shm"
 mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$merged/tmp"
 
@@ -165,5 +179,9 @@ echo "==> in Debian $(cat "$merged/etc/debian_version"): $*"
 exec chroot "$merged" /usr/bin/env -i "${environment[@]}" \
     /bin/bash -c 'cd /root/tralmira && exec "$@"' bash "$@"
 INSIDE
-)" bash "${environment[@]}" -- "$@"
+)" bash "${environment[@]}" -- "$@" < /dev/null || status=$?
+    if [ "$propagation" = unchanged ]; then
+        umount "$work/merged" 2>/dev/null || true
+    fi
+    return "$status"
 }

@@ -1,5 +1,9 @@
-# Sourced by scripts/run and scripts/test: installs the Debian packages that
-# are missing, and nothing when all are there.
+# Sourced by scripts/run, scripts/test and the scripts they run: installs
+# the Debian packages that are missing, and nothing when all are there.
+# Under TRALMIRA_NO_INSTALL (set by the tests that run these scripts) it
+# installs nothing and fails where a package is missing: each pass of
+# scripts/test installs everything its tests need before they start, so
+# that no test runs apt-get beside another.
 
 # ensure_packages PACKAGE...
 ensure_packages() {
@@ -10,6 +14,10 @@ ensure_packages() {
         fi
     done
     [ ${#missing[@]} -eq 0 ] && return 0
+    if [ -n "${TRALMIRA_NO_INSTALL:-}" ]; then
+        echo "error: ${missing[*]} not installed; the pass of scripts/test that runs this installs it" >&2
+        return 1
+    fi
 
     echo "==> installing ${missing[*]}"
     local sudo=()
@@ -30,6 +38,11 @@ ensure_packages() {
 # with apt-get build-dep where dpkg-checkbuilddeps finds any missing.
 ensure_build_dependencies() {
     dpkg-checkbuilddeps "$@" 2>/dev/null && return 0
+    if [ -n "${TRALMIRA_NO_INSTALL:-}" ]; then
+        echo "error: the build dependencies of debian/control $* are not installed;" \
+             "the pass of scripts/test that runs this installs them" >&2
+        return 1
+    fi
     echo "==> installing the build dependencies of debian/control $*"
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
@@ -105,9 +118,10 @@ cross_packages=(
     crossbuild-essential-arm64 crossbuild-essential-armhf qemu-user-static
 )
 
-# What a root of another Debian release needs (scripts/debian).
+# What making and entering a Debian root needs (scripts/debian-root.sh):
+# mmdebstrap, and mount, which a minimal root may lack.
 debian_root_packages=(
-    mmdebstrap
+    mmdebstrap mount
 )
 
 # What the Windows build needs on top of building: the MinGW-w64 cross
@@ -133,17 +147,31 @@ web_packages=(
 # What trying the web page needs: Chromium, which the tests drive through
 # the DevTools protocol, and Firefox ESR, driven through WebDriver BiDi;
 # pdftotext to read the printed page; Orca with speech-dispatcher, on an X
-# server and buses of its own, typed at with xdotool, to hear the page.
+# server and buses of its own, typed at with xdotool, in a process
+# namespace whose own /proc is mounted with mount; WebKitGTK's WebDriver for
+# the page in WebKit.
 web_test_packages=(
     chromium firefox-esr webkit2gtk-driver poppler-utils
     orca speech-dispatcher speech-dispatcher-audio-plugins libao4 xvfb xdotool dbus-daemon at-spi2-core
+    mount
 )
 
-# ensure_web_test_tools: the packages above, npm where Node.js did not bring
-# it, and the browser driver pinned in tests/web/package-lock.json.
+# What fetching the web tests' browser driver needs: the certificate
+# authorities npm's registry is reached with, and npm, where Node.js did
+# not bring it.
+web_driver_packages=(ca-certificates)
+command -v npm >/dev/null || web_driver_packages+=(npm)
+
+# ensure_web_test_tools: the packages the page and its tests need, and the
+# driver below.
 ensure_web_test_tools() {
-    ensure_packages "${web_packages[@]}" "${web_test_packages[@]}"
-    command -v npm >/dev/null || ensure_packages npm
+    ensure_packages "${web_packages[@]}" "${web_test_packages[@]}" "${web_driver_packages[@]}"
+    install_web_test_driver
+}
+
+# install_web_test_driver: the browser driver pinned in
+# tests/web/package-lock.json, into tests/web/node_modules.
+install_web_test_driver() {
     echo "==> installing the browser driver for the web tests"
-    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error < /dev/null)
 }

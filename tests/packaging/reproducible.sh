@@ -6,7 +6,10 @@
 # what is made. Where the artefacts differ, diffoscope says how.
 # Usage: reproducible.sh SOURCE_DIR SCRIPT FILE_PATTERN...
 #   e.g. reproducible.sh . scripts/package 'tralmira_*.deb'
+# The script installs nothing: the pass that runs this test installed what
+# it needs before the tests began.
 set -euo pipefail
+export TRALMIRA_NO_INSTALL=1
 source_dir=$(cd "$1" && pwd) script=$2
 shift 2
 work=$(mktemp -d)

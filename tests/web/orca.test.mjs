@@ -115,14 +115,15 @@ async function untilOrcaStopsSpeaking(quiet) {
 }
 
 // Does something and waits until Orca has said what `done` looks for, or
-// has said nothing new for ten seconds without saying it, then until it is
-// quiet for anything it would say twice.
+// has said nothing new for twenty seconds without saying it (a loaded
+// machine may keep Orca that long between the way to a button and the
+// route), then until it is quiet for anything it would say twice.
 async function heardAfter(what, action, done) {
     const from = statSync(log).size;
     await action();
     let quietSince = Date.now();
     let count = utterances();
-    while (!done(spokenSince(from)) && Date.now() - quietSince < 10000 && !orca.ended) {
+    while (!done(spokenSince(from)) && Date.now() - quietSince < 20000 && !orca.ended) {
         await sleep(100);
         const now = utterances();
         if (now !== count)
@@ -139,6 +140,13 @@ async function heardAfter(what, action, done) {
 
 const xdotool = (...args) => execFileSync('xdotool', args, { env: environment, encoding: 'utf8' }).trim();
 const key = (name) => xdotool('key', name);
+// Orca 43 stops speaking at a press of the mouse's button, and drops what
+// the page's live region told it and it has not spoken yet. The
+// accessibility registry finds a press when it next polls the pointer, so
+// a click as quick as xdotool's reaches Orca together with its release,
+// after which the page may have told the route already: the button is held
+// until Orca has the press, as a pupil's finger holds it that long.
+const orcaTakesPresses = () => readFileSync(log, 'utf8').includes('registering listener for: mouse:button');
 // A click where the element is on the X server's screen.
 async function click(selector) {
     const [x, y] = await page.$eval(selector, (element) => {
@@ -152,7 +160,14 @@ async function click(selector) {
         return [left + box.x + box.width / 2, top + box.y + box.height / 2];
     });
     xdotool('mousemove', String(Math.round(x)), String(Math.round(y)));
-    xdotool('click', '1');
+    if (!orcaTakesPresses()) {
+        xdotool('click', '1');
+        return;
+    }
+    const from = statSync(log).size;
+    xdotool('mousedown', '1');
+    await waitFor(() => readFileSync(log).subarray(from).includes('mouse:button:1p'), orca, 'Orca has the press');
+    xdotool('mouseup', '1');
 }
 const caption = (group, row) => `#Option${group}\\(${row}\\) + span`;
 // The times a button is read by its caption: "E79." from Orca 43, "E79 not
@@ -165,6 +180,21 @@ const routeSpoken = (row) => (heard) => heard.filter((said) =>
     said.includes(description(row).split('\r\n')[0])
     && said.includes(routes[row].fullRoute.replace(/\s+/g, ' '))).length;
 const boxText = () => page.evaluate(() => tralmira.boxText());
+
+// What Orca says of the way there, beside what the pupil hears of the page:
+// the keys typed, the mode it switches to, and, where the focus crosses
+// from one group to the other or out of the page's main part, the group or
+// landmark left and the one entered, the document, and the button's role
+// and state, each in its own utterance or, from Orca 48, after the
+// caption. Which of them Orca says, and in what order beside the route,
+// depends on how its events came: the tests allow each and ask none.
+const groupNames = [design.roadFrame, design.sectionFrame];
+const orcaContext = (said) => ['tab ', 'space ', 'left shift ', 'Browse mode', 'Focus mode'].includes(said)
+    || /^leaving\b/.test(said) || said === 'main content' || /(^| )document web\.?$/.test(said)
+    || groupNames.some((name) => said.startsWith(name) && /^(\.|,? panel\.?)?$/.test(said.slice(name.length)))
+    || /^(not )?selected( radio button)?\.?$/.test(said);
+// What the pupil hears of the page: all but Orca's context.
+const pupilHears = (heard) => heard.filter((said) => !orcaContext(said));
 
 // Into browse mode, from whichever mode Orca is in: Orca+A switches and
 // says to which, and Orca stays in focus mode after the box where the box
@@ -213,9 +243,13 @@ before(async () => {
     // one runs in a process namespace of its own, where it sees only
     // itself, and leaves the other running.
     // Root needs no namespace of users for it, and may not make one inside
-    // a chroot.
+    // a chroot. The namespace's own /proc goes over a /proc made a slave
+    // first, so that it is not seen outside, without making the whole
+    // tree private, which a plain chroot (whose root is no mount point)
+    // does not allow.
     const asUser = process.getuid?.() === 0 ? [] : ['--user', '--map-current-user'];
-    orca = start('unshare', [...asUser, '--pid', '--fork', '--mount-proc',
+    orca = start('unshare', [...asUser, '--pid', '--fork', '--mount', '--propagation', 'unchanged',
+        'sh', '-c', 'mount --make-rslave /proc && mount -t proc proc /proc && exec "$0" "$@"',
         'orca', `--debug-file=${log}`]);
     await waitFor(() => spokenSince(0).includes('Screen reader on.'), orca, 'Orca started');
 
@@ -279,14 +313,17 @@ test('with Orca every choice is heard once, and the box from its header', async 
     heard = await heardAfter('Down in focus mode', () => key('Down'), (heard) => routeSpoken(5)(heard) > 0);
     assert.equal(routeSpoken(5)(heard), 1, 'the route once');
 
-    // A click speaks the caption once at most, then the route once: Orca 43
-    // speaks the clicked caption, Orca 48 only the route.
+    // A click speaks the caption once at most and the route once, and of the
+    // page nothing else, with whatever context Orca gives on the way: Orca
+    // 43 speaks the clicked caption, Orca 48 only the route.
     for (const [what, group, row] of [['a click on a road', 1, 8], ['a click on a section', 2, 6],
         ['a click on another road', 1, 2], ['a click on another section', 2, 0]]) {
         heard = await heardAfter(what, () => click(caption(group, row)), (heard) => routeSpoken(row)(heard) > 0);
         assert.equal(routeSpoken(row)(heard), 1, `${what}: the route once`);
         const text = group === 1 ? routes[row].roadNumber : routes[row].section;
         assert.ok(captionSpoken(text)(heard) <= 1, `${what}: the caption once at most: ${JSON.stringify(heard)}`);
+        const besides = pupilHears(heard).filter((said) => routeSpoken(row)([said]) === 0 && captionSpoken(text)([said]) === 0);
+        assert.deepEqual(besides, [], `${what}: heard besides the caption and the route: ${JSON.stringify(heard)}`);
     }
 
     // Back into the box: its first line, the header.
