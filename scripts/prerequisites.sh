@@ -83,12 +83,16 @@ build_packages=(
 # screen readers read programs with, dbus-launch, with which libdbus would
 # start a session bus where none is named (a test checks that none is left),
 # a font family of another size for the missing-font test, Debian's openbox
-# to frame the window as a pupil's desktop does, and the tools that
-# validate and build the desktop files, the Windows resources and the Debian
-# package, and tell how two builds differ where they should not.
+# to frame the window as a pupil's desktop does, Qt's GTK platform theme,
+# which brings GTK's own accessibility bridge into the program, fonts-liberation
+# (on Debian 12 an older Liberation Serif beside the program's, as a machine
+# with Chromium has it), and the tools that validate and build the desktop
+# files, the Windows resources and the Debian package, and tell how two
+# builds differ where they should not.
 test_packages=(
     libgtest-dev valgrind
     xvfb xauth libx11-dev libxtst-dev weston xwayland fonts-dejavu-core openbox
+    qt6-gtk-platformtheme fonts-liberation
     dbus-daemon dbus-x11 at-spi2-core libatspi2.0-dev
     desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
     lintian devscripts man-db diffoscope-minimal
