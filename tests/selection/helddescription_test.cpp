@@ -1,7 +1,6 @@
 #include "designtexts.h"
-#include "faketoolkit.h"
 #include "helddescription.h"
-#include "linkedselection.h"
+#include "selectionprogram.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +12,11 @@
 namespace {
 
 // A front end after start-up that shows the box through a hold.
-struct HeldProgram
+struct HeldProgram : SelectionProgram
 {
-    FakeToolkit toolkit;
-    LinkedSelection selection{toolkit};
     HeldDescription hold;
 
-    HeldProgram()
-    {
-        toolkit.connect(selection);
-        toolkit.showThrough(hold);
-        selection.Form_Load();
-        toolkit.clearLog();
-    }
-
-    void choose(bool fromRoads, RowIndex row)
-    {
-        if (fromRoads)
-            toolkit.clickRoad(row);
-        else
-            toolkit.clickSection(row);
-    }
+    HeldProgram() { toolkit.showThrough(hold); }
 
     // The lines of the log that start so.
     std::vector<std::string> logged(const std::string &start) const

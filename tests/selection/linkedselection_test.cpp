@@ -1,6 +1,5 @@
 #include "designtexts.h"
-#include "faketoolkit.h"
-#include "linkedselection.h"
+#include "selectionprogram.h"
 
 #include <gtest/gtest.h>
 
@@ -10,27 +9,7 @@
 
 namespace {
 
-// The program right after start-up: the selection loaded, the log empty.
-struct Program
-{
-    FakeToolkit toolkit;
-    LinkedSelection selection{toolkit};
-
-    Program()
-    {
-        toolkit.connect(selection);
-        selection.Form_Load();
-        toolkit.clearLog();
-    }
-
-    void choose(bool fromRoads, RowIndex row)
-    {
-        if (fromRoads)
-            toolkit.clickRoad(row);
-        else
-            toolkit.clickSection(row);
-    }
-};
+using Program = SelectionProgram;
 
 // What the box is to hold, from the design's texts typed by hand, not from
 // the route table that the fake toolkit serves.
