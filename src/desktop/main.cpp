@@ -27,6 +27,7 @@ int main(int argc, char *argv[])
 #endif
     if (!plan.platform.empty())
         qputenv("QT_QPA_PLATFORM", plan.platform.c_str());
+    MemoryLimits::drawWithoutGuiPool();
 
     ToolkitMessages::holdWhileConnecting(plan.unreachableDisplay, plan.missingPlatform);
     const std::unique_ptr<QApplication> app = ScreenFit::createApplication(argc, argv);

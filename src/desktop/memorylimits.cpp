@@ -1,6 +1,7 @@
 #include "memorylimits.h"
 
 #include <QThreadPool>
+#include <QtGlobal>
 
 #include <cstdlib> // defines __GLIBC__ where it is glibc
 
@@ -15,6 +16,12 @@ void keepOneArena()
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 1);
 #endif
+}
+
+void drawWithoutGuiPool()
+{
+    if (!qEnvironmentVariableIsSet("QT_NO_GUI_THREADPOOL"))
+        qputenv("QT_NO_GUI_THREADPOOL", "1");
 }
 
 void keepOnePoolThread()

@@ -10,6 +10,11 @@ namespace MemoryLimits {
 // another, more than the window uses in all.
 void keepOneArena();
 
+// Before the application object: Qt newer than 6.4 draws with a thread pool
+// of its own beside the global one; the window is small enough to draw on
+// its own thread, so it does, unless the user chose.
+void drawWithoutGuiPool();
+
 // Once the window is built, before it first paints. Qt 6.4's raster painter
 // hands large fills and conversions (a group box's border, the scroll bar)
 // to the global thread pool and waits for them, for good where the thread
