@@ -185,6 +185,18 @@ async function expectChosen(page, row, what) {
     assert.equal(state.text, description(row), what);
 }
 
+// Back as the page's history goes. WebKit's WebDriver has its own Back,
+// which waits for the page: a Back from a script there may leave the driver
+// waiting for good. Firefox's WebDriver BiDi does not report a Back that its
+// page cache serves as a navigation, so elsewhere the page's script goes
+// back, once it has returned.
+async function back(page) {
+    if (inWebKit)
+        await page.goBack();
+    else
+        await page.evaluate(() => { setTimeout(() => history.back()); });
+}
+
 test('after a reload and after back and forward the page shows one state, and a click on any road chooses', async () => {
     const page = await openPage(browser);
     await expectChosen(page, 1, 'E772 before the reload');
@@ -195,11 +207,9 @@ test('after a reload and after back and forward the page shows one state, and a 
     await expectChosen(page, 6, 'another road after the reload');
 
     // Away to another page and back: from the browser's page cache, or
-    // loaded anew. Back as the page's history goes, which Firefox's
-    // WebDriver BiDi does not report as a navigation when its cache serves,
-    // once the script has returned, which WebKit's WebDriver waits for.
+    // loaded anew.
     await page.goto('about:blank');
-    await page.evaluate(() => { setTimeout(() => history.back()); });
+    await back(page);
     await page.waitForFunction(() => document.getElementById('tralmira')?.dataset.running !== undefined);
     expectOneState(await pageState(page), 'back again');
     await expectChosen(page, 6, 'the same road after coming back');
@@ -226,7 +236,7 @@ test('reloaded, or left and come back to with no page cache, the page starts afr
         ['a reload', (page) => page.reload()],
         ['back from another page', async (page) => {
             await page.goto('about:blank');
-            await page.evaluate(() => { setTimeout(() => history.back()); });
+            await back(page);
         }],
     ];
     // Chromium restores neither; the page's start is looked for there all

@@ -260,6 +260,10 @@ class WebKitPage {
         await this.command('POST', '/refresh', {});
     }
 
+    async goBack() {
+        await this.command('POST', '/back', {});
+    }
+
     // The viewport as many CSS pixels as asked: the window is set, then
     // corrected by what its own parts take. WebDriver sets neither a device
     // pixel ratio nor touch in WebKit.
