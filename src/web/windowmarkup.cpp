@@ -152,8 +152,9 @@ void writeWindow()
               << "<div class=\"printout\" aria-hidden=\"true\">" << escaped(Design::taskStatement) << "</div>\n";
     writeGroup(Design::Group::Roads);
     writeGroup(Design::Group::Sections);
-    // Every new route, for screen readers; never seen.
-    std::cout << "<div class=\"announcement\" aria-live=\"polite\"></div>\n"
+    // Every new route, for screen readers; never seen. The window's last
+    // element: the page paints nothing before it has it.
+    std::cout << "<div class=\"announcement\" id=\"tralmira-announcement\" aria-live=\"polite\"></div>\n"
               << "</main>\n</div>\n";
 }
 

@@ -122,9 +122,12 @@ export function sayWhenFirefoxIsTooOld(page) {
 }
 
 // The page opened from its file, at a fixed viewport, once its program has
-// taken the window over.
-export async function openPage(browser, viewport = { width: 800, height: 600 }) {
+// taken the window over; in Chromium, on a processor as many times slower
+// as asked, as on an old phone, where the page is read in several turns.
+export async function openPage(browser, viewport = { width: 800, height: 600 }, { slowerBy = 1 } = {}) {
     const page = await browser.newPage();
+    if (slowerBy !== 1)
+        await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: slowerBy });
     const problems = [];
     page.on('pageerror', (error) => problems.push(error.message));
     page.on('console', (message) => {

@@ -124,11 +124,12 @@ test('the exact window where it fits, the flowing one once the viewport shrinks,
     await page.close();
 });
 
-// Chromium alone reports layout shifts.
-test('on a phone nothing moves once the program takes the page over', { skip: engine !== 'chromium' && 'Chromium only' },
-    async () => {
+// Chromium alone reports layout shifts. On a slow phone the browser reads
+// the page in several turns and may paint between them.
+test('on a slow phone nothing moves while the page comes in and the program takes it over',
+    { skip: engine !== 'chromium' && 'Chromium only' }, async () => {
         for (const viewport of [phone(360, 640), phone(412, 915)]) {
-            const page = await openPage(browser, viewport);
+            const page = await openPage(browser, viewport, { slowerBy: 12 });
             const shifts = await page.evaluate(() => new Promise((resolve) => {
                 new PerformanceObserver((list) => resolve(list.getEntries().map((shift) =>
                     shift.sources.map((source) => source.node?.id ?? '')))).observe({ type: 'layout-shift', buffered: true });
