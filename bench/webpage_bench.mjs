@@ -45,12 +45,16 @@ async function load(url, { cpuSlowdown = 1, program = false, noWebAssembly = fal
     await page.evaluateOnNewDocument((markupFirst) => {
         const ready = () => markupFirst ? document.querySelector('#tralmira[data-running]')
             : document.querySelectorAll('#tralmira input[type=radio]').length === 18;
+        // Told only of the mark where the page has one: an observer of
+        // every change would cost the page, and not the floor, the starting
+        // script's changes before the first paint.
         new MutationObserver((changes, observer) => {
             if (ready()) {
                 window.programReady = performance.now();
                 observer.disconnect();
             }
-        }).observe(document, { subtree: true, childList: true, attributes: true });
+        }).observe(document, markupFirst ? { subtree: true, attributeFilter: ['data-running'] }
+            : { subtree: true, childList: true, attributes: true });
     }, markupFirst);
     await page.goto(url, { waitUntil: 'load' });
     const paint = await page.evaluate(() => new Promise((resolve) => {
@@ -160,6 +164,6 @@ for (const [name, times] of results) {
     console.log(`  page, program has taken over ${range(times.ready)}`);
     console.log(`  page, one choice          ${range(times.choice)}`);
     console.log(`  first paint: page / floor ${(median(times.paint) / median(times.floor)).toFixed(2)}`
-        + ' (aim: within 1.1)');
+        + ' (aim: within 1.05)');
 }
 rmSync(work, { recursive: true, force: true });
