@@ -65,12 +65,11 @@ EM_JS(void, listenToThePage, (), {
     // A key by what it is: WebKitGTK names Shift+Tab "Unidentified", and
     // gives its code and key code all the same.
     const named = new Set(['Tab', ' ', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End']);
-    const byCode = { Tab: 'Tab', Space: ' ', ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown', ArrowLeft: 'ArrowLeft',
-        ArrowRight: 'ArrowRight', Home: 'Home', End: 'End' };
     const byKeyCode = { 9: 'Tab', 32: ' ', 35: 'End', 36: 'Home', 37: 'ArrowLeft', 38: 'ArrowUp', 39: 'ArrowRight',
         40: 'ArrowDown' };
     const keyOf = (event) => named.has(event.key) ? event.key
-        : byCode[event.code] ?? byKeyCode[event.keyCode] ?? event.key;
+        : event.code === 'Space' ? ' ' : named.has(event.code) ? event.code
+        : byKeyCode[event.keyCode] ?? event.key;
     page.addEventListener('keydown', (event) => {
         // The focus ring follows the keyboard wherever the page itself
         // moves the focus, which WebKit shows only where the focus was
