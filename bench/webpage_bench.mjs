@@ -165,5 +165,10 @@ for (const [name, times] of results) {
     console.log(`  page, one choice          ${range(times.choice)}`);
     console.log(`  first paint: page / floor ${(median(times.paint) / median(times.floor)).toFixed(2)}`
         + ' (aim: within 1.05)');
+    // Each page load and the floor's load after it met the machine in the
+    // same state: the median of the pairs' ratios leaves out what a busy
+    // machine adds to both.
+    const pairs = times.paint.map((paint, run) => paint / times.floor[run]);
+    console.log(`  the same, pair by pair    ${median(pairs).toFixed(2)}`);
 }
 rmSync(work, { recursive: true, force: true });
