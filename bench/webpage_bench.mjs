@@ -7,7 +7,9 @@
 // and floor loaded in turn, medians of RUNS loads each. On the slowed CPU
 // the page runs once as the browser chooses and once with WebAssembly taken
 // away, side by side, with the time of a choice in each: so that a page
-// that carries both builds shows what each serves a pupil.
+// that carries both builds shows what each serves a pupil. Last, what the
+// page's own parsing and scripts add before its first frame, from
+// Chromium's trace.
 //   node bench/webpage_bench.mjs PAGE [RUNS]
 
 import { launchBrowser } from '../tests/web/browser.mjs';
@@ -133,14 +135,51 @@ for (const [name, page, floor, cpuSlowdown, noWebAssembly = false] of modes) {
     await load(page, { cpuSlowdown, program: true, noWebAssembly }); // the first load of each is nobody's
     await load(floor, { cpuSlowdown });
     for (let run = 0; run < runs; ++run) {
-        const { paint, ready, choice, build } = await load(page, { cpuSlowdown, program: true, noWebAssembly });
-        times.paint.push(paint);
-        times.ready.push(ready);
-        times.choice.push(choice);
-        times.build = build;
-        times.floor.push((await load(floor, { cpuSlowdown })).paint);
+        // The page first in one pair and the floor first in the next: what
+        // a load leaves behind it (a closing renderer, a collection of
+        // garbage) falls on either as often.
+        const loadPage = async () => {
+            const { paint, ready, choice, build } = await load(page, { cpuSlowdown, program: true, noWebAssembly });
+            times.paint.push(paint);
+            times.ready.push(ready);
+            times.choice.push(choice);
+            times.build = build;
+        };
+        const loadFloor = async () => times.floor.push((await load(floor, { cpuSlowdown })).paint);
+        for (const next of run % 2 === 0 ? [loadPage, loadFloor] : [loadFloor, loadPage])
+            await next();
     }
     results.push([name, times]);
+}
+
+// What the page's own bytes and scripts cost before its first frame, from
+// Chromium's trace of its renderer's main thread: the parsing, the scripts
+// run while parsing, and DOMContentLoaded's handlers, up to the first
+// frame's commit. These are the main thread's own durations, which the
+// load of the rest of the machine changes far less than the time to the
+// first paint.
+const parsingRuns = Math.min(runs, 15);
+async function parsingWork(url) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 800, height: 600 });
+    await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+    const events = JSON.parse(Buffer.from(await page.tracing.stop()).toString()).traceEvents;
+    await page.close();
+    const start = events.find((event) => event.name === 'ParseHTML' && event.args?.beginData?.url === url);
+    const onMainThread = events.filter((event) => event.pid === start.pid && event.tid === start.tid
+        && event.ph === 'X' && event.ts >= start.ts);
+    const firstCommit = onMainThread.find((event) => event.name === 'Commit');
+    return onMainThread.filter((event) => event.ts < firstCommit.ts && (event.name === 'ParseHTML'
+        || (event.name === 'EventDispatch' && event.args?.data?.type === 'DOMContentLoaded')))
+        .reduce((sum, event) => sum + event.dur / 1000, 0);
+}
+const parsing = { page: [], floor: [] };
+await parsingWork(pageUrl); // nobody's, as above
+for (let run = 0; run < parsingRuns; ++run) {
+    parsing.page.push(await parsingWork(pageUrl));
+    parsing.floor.push(await parsingWork(pathToFileURL(floorPath).href));
 }
 server.close();
 await browser.close();
@@ -171,4 +210,10 @@ for (const [name, times] of results) {
     const pairs = times.paint.map((paint, run) => paint / times.floor[run]);
     console.log(`  the same, pair by pair    ${median(pairs).toFixed(2)}`);
 }
+const added = median(parsing.page) - median(parsing.floor);
+console.log(`file://, parsing and its scripts before the first frame, median of ${parsingRuns}:`);
+console.log(`  floor                     ${range(parsing.floor)}`);
+console.log(`  page                      ${range(parsing.page)}`);
+console.log(`  the page's own            ${ms(added)}, ${(100 * added / median(results[0][1].floor)).toFixed(1)} % `
+    + 'of the floor\'s first paint');
 rmSync(work, { recursive: true, force: true });
