@@ -132,20 +132,20 @@ const modes = [
 const results = [];
 for (const [name, page, floor, cpuSlowdown, noWebAssembly = false] of modes) {
     const times = { paint: [], ready: [], choice: [], floor: [], build: null };
+    const loadPage = async () => {
+        const { paint, ready, choice, build } = await load(page, { cpuSlowdown, program: true, noWebAssembly });
+        times.paint.push(paint);
+        times.ready.push(ready);
+        times.choice.push(choice);
+        times.build = build;
+    };
+    const loadFloor = async () => times.floor.push((await load(floor, { cpuSlowdown })).paint);
     await load(page, { cpuSlowdown, program: true, noWebAssembly }); // the first load of each is nobody's
     await load(floor, { cpuSlowdown });
+    // The page first in one pair and the floor first in the next: what a
+    // load leaves behind it (a closing renderer, a collection of garbage)
+    // falls on either as often.
     for (let run = 0; run < runs; ++run) {
-        // The page first in one pair and the floor first in the next: what
-        // a load leaves behind it (a closing renderer, a collection of
-        // garbage) falls on either as often.
-        const loadPage = async () => {
-            const { paint, ready, choice, build } = await load(page, { cpuSlowdown, program: true, noWebAssembly });
-            times.paint.push(paint);
-            times.ready.push(ready);
-            times.choice.push(choice);
-            times.build = build;
-        };
-        const loadFloor = async () => times.floor.push((await load(floor, { cpuSlowdown })).paint);
         for (const next of run % 2 === 0 ? [loadPage, loadFloor] : [loadFloor, loadPage])
             await next();
     }
